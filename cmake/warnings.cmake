@@ -1,0 +1,6 @@
+function(orvale_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(ORVALE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()

@@ -1,0 +1,152 @@
+#include "text/tokenizer.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "text/fatal.h"
+
+namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
+
+const char* ReadLine(const char* text, char* line) {
+    const char* p = text;
+    int length = 0;
+    auto put = [&](char c) {
+        if (length < kLineBufferSize - 1) line[length++] = c;
+    };
+    for (;;) {
+        char c = *p;
+        if (c == 0) break;
+        if (c == '\r') {
+            ++p;
+            if (*p == '\n') ++p;
+            break;
+        }
+        if (c == '\n') {
+            ++p;
+            break;
+        }
+        if (c == '/' && p[1] == '*') {
+            const char* end = std::strstr(p + 2, "*/");
+            if (!end) {
+                p += std::strlen(p);
+                break;
+            }
+            p = end + 2;
+            continue;
+        }
+        if (c == '/' && p[1] == '/') {
+            p += 2;
+            while (*p && *p != '\r' && *p != '\n') ++p;
+            continue;
+        }
+        put(c);
+        ++p;
+    }
+    line[length] = 0;
+    return p;
+}
+
+int SplitWords(char* line, char** words) {
+    int count = 0;
+    char* p = line;
+    for (;;) {
+        while (isSpace(*p)) ++p;
+        if (*p == 0) break;
+        if (count == kMaxWords - 1) {
+            // The 1024th word is the rest of the line, unsplit.
+            words[count++] = p;
+            break;
+        }
+        if (*p == '"') {
+            ++p;
+            if (*p == 0) break;  // a quote as the line's last character gives no word
+            words[count++] = p;
+            char* close = std::strchr(p, '"');
+            if (!close) break;  // unclosed: the word runs to the end of the line
+            *close = 0;
+            p = close + 1;
+            continue;
+        }
+        words[count++] = p;
+        while (*p && !isSpace(*p)) ++p;
+        if (*p == 0) break;
+        *p++ = 0;
+    }
+    words[count] = nullptr;
+    return count;
+}
+
+int FindKeyword(const char* const* table, int tableLength, const char* word) {
+    for (int i = 0; i < tableLength; ++i)
+        if (std::strcmp(table[i], word) == 0) return i;
+    return -1;
+}
+
+const char* SkipToKeywordLine(const char* text, const char* keyword) {
+    TextLine line;
+    for (;;) {
+        if (*text == 0) FatalError("UEOF");
+        text = line.read(text);
+        if (line.count > 0 && std::strcmp(line.words[0], keyword) == 0) return text;
+    }
+}
+
+char* TranslateEscapeSequences(const char* text) {
+    size_t length = std::strlen(text);
+    char* copy = static_cast<char*>(std::malloc(length + 1));
+    if (!copy) FatalError("TranslateEscapeSequences mem alloc fail.");
+    char* out = copy;
+    for (const char* p = text; *p; ++p) {
+        if (*p != '\\') {
+            *out++ = *p;
+            continue;
+        }
+        char next = p[1];
+        if (next == 0) break;
+        switch (next) {
+            case '\\': *out++ = '\\'; break;
+            case 'c': *out++ = 0x01; break;
+            case 'n': *out++ = '\n'; break;
+            case 'r': *out++ = '\r'; break;
+            case 't': *out++ = '\t'; break;
+            default:
+                *out++ = '\\';
+                *out++ = next;
+                break;
+        }
+        ++p;
+    }
+    *out = 0;
+    return copy;
+}
+
+bool TextLine::is(const char* keyword) const {
+    return count > 0 && std::strcmp(words[0], keyword) == 0;
+}
+
+int64_t parseInt64(const char* word) {
+    if (!word) return 0;
+    errno = 0;
+    long long value = std::strtoll(word, nullptr, 10);
+    return value;  // strtoll saturates at the limits
+}
+
+int32_t parseInt(const char* word) {
+    int64_t value = parseInt64(word);
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return int32_t(value);
+}
+
+float parseFloat(const char* word) {
+    if (!word) return 0.0f;
+    return std::strtof(word, nullptr);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// orvale-tool's commands. Each gets the words after its noun and returns the exit code:
+// 0 success, 1 a negative answer, 2 a usage error (fatal errors exit with -2 on their own).
+
+#include <string_view>
+
+struct ToolArgs {
+    int count;
+    char** words;
+    const char* operator[](int i) const { return i < count ? words[i] : nullptr; }
+};
+
+// Mounts the game's archives as the program does at start-up.
+void mountGameData();
+// Prints "usage: orvale-tool <usage>" on standard error and returns 2.
+int usageError(const char* usage);
+
+int cmdCat(ToolArgs args);
+int cmdExists(ToolArgs args);
+int cmdLs(ToolArgs args);
+int cmdQxp(ToolArgs args);

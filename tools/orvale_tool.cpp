@@ -1,0 +1,70 @@
+// orvale-tool: the companion command line for modders and tests. It loads game data exactly as the
+// program does, without a window. Results go to standard output, diagnostics to standard error.
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "files/filesystem.h"
+#include "shell/settings.h"
+#include "text/fatal.h"
+#include "tools/commands.h"
+
+namespace {
+
+struct Command {
+    const char* noun;
+    int (*run)(ToolArgs);
+    const char* summary;
+};
+
+const Command kCommands[] = {
+    {"cat", cmdCat, "cat PATH                  write a game file to standard output"},
+    {"exists", cmdExists, "exists PATH               exit 0 when the file exists, 1 otherwise"},
+    {"ls", cmdLs, "ls FOLDER                 list the files of a game folder"},
+    {"qxp", cmdQxp, "qxp list ARCHIVE          list the files of one archive file"},
+};
+
+int printHelp(FILE* out) {
+    std::fprintf(out, "usage: orvale-tool [--game-dir DIR] COMMAND ...\ncommands:\n");
+    for (const Command& c : kCommands) std::fprintf(out, "  %s\n", c.summary);
+    return out == stdout ? 0 : 2;
+}
+
+}  // namespace
+
+void mountGameData() {
+    mountArchives("data.qxp");
+}
+
+int usageError(const char* usage) {
+    std::fprintf(stderr, "usage: orvale-tool %s\n", usage);
+    return 2;
+}
+
+int main(int argc, char** argv) {
+    setTraceStream(stderr);
+    setFatalSink(nullptr);  // "Fatal Error: <message>" on standard error
+
+    std::vector<char*> words;
+    const char* gameDir = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--game-dir") == 0) {
+            if (i + 1 >= argc) return usageError("--game-dir DIR COMMAND ...");
+            gameDir = argv[++i];
+        } else {
+            words.push_back(argv[i]);
+        }
+    }
+    if (words.empty()) return printHelp(stderr);
+    if (std::strcmp(words[0], "help") == 0 || std::strcmp(words[0], "--help") == 0) return printHelp(stdout);
+
+    readSettings();
+    if (gameDir) settings.gameDir = gameDir;
+
+    for (const Command& c : kCommands)
+        if (std::strcmp(words[0], c.noun) == 0)
+            return c.run(ToolArgs{int(words.size()) - 1, words.data() + 1});
+    std::fprintf(stderr, "orvale-tool: unknown command \"%s\"\n", words[0]);
+    return printHelp(stderr);
+}
