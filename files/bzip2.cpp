@@ -52,5 +52,6 @@ FileData readBzip2Entry(std::FILE* file, uint32_t size, uint32_t extra) {
         std::free(buffer);
         FatalError("Failed to decompress bzip2 file.");
     }
+    if (produced < capacity) buffer = resize(buffer, produced, extra);
     return FileData(buffer, produced);
 }
