@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "files/filedata.h"
 
@@ -20,6 +21,8 @@ struct Lzrw3Table {
 // Returns the block length: the compressed form (flag 0), never longer than the input plus the
 // header, or the copy form (flag 1, length + 4) when compressing does not pay.
 uint32_t compressLzrw3(const uint8_t* input, uint32_t length, uint8_t* output, Lzrw3Table& table);
+// The same block in a new buffer of its own length.
+std::vector<uint8_t> compressLzrw3(const void* input, uint32_t length);
 
 // Decompresses one LZRW3 block into output, which holds capacity bytes, and returns the number of
 // bytes produced. A block that is cut short or that would write past capacity is a fatal error

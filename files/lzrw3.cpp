@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 #include "files/compression.h"
 #include "text/fatal.h"
@@ -119,6 +120,13 @@ uint32_t compressLzrw3(const uint8_t* input, uint32_t length, uint8_t* output, L
         control[1] = uint8_t(bits >> 8);
     }
     return uint32_t(encoder.out - output);
+}
+
+std::vector<uint8_t> compressLzrw3(const void* input, uint32_t length) {
+    std::vector<uint8_t> block(size_t(length) + kLzrw3OutputReserve);
+    auto table = std::make_unique<Lzrw3Table>();
+    block.resize(compressLzrw3(static_cast<const uint8_t*>(input), length, block.data(), *table));
+    return block;
 }
 
 uint32_t decompressLzrw3(const uint8_t* block, uint32_t blockLength, uint8_t* output, uint32_t capacity,

@@ -26,7 +26,6 @@ struct ArchiveWriter {
     uint64_t position = 0;
     std::vector<QxpEntry> entries;
     std::vector<std::unique_ptr<QxpFolder>> folders;  // folders[0] is the root
-    Lzrw3Table table;
 
     QxpFolder* root() const { return folders.front().get(); }
 };
@@ -91,7 +90,7 @@ QxpFolder* folderFor(ArchiveWriter& archive, const std::vector<std::string>& par
         }
         QxpFolder* next = nullptr;
         for (QxpFolder* sub : folder->subfolders)
-            if (equalsIgnoringCase(sub->name, part)) next = sub;
+            if (!next && equalsIgnoringCase(sub->name, part)) next = sub;
         if (!next) {
             archive.folders.push_back(std::make_unique<QxpFolder>());
             next = archive.folders.back().get();
@@ -112,10 +111,9 @@ QxpEntry writeEntry(ArchiveWriter& archive, const FileData& content) {
     QxpEntry entry;
     entry.start = uint32_t(archive.position);
     entry.size = content.size;
-    std::vector<uint8_t> compressed(size_t(content.size) + kLzrw3OutputReserve);
-    uint32_t length = compressLzrw3(content.data, content.size, compressed.data(), archive.table);
-    if (length < content.size) {
-        write(archive, compressed.data(), length);
+    std::vector<uint8_t> compressed = compressLzrw3(content.data, content.size);
+    if (compressed.size() < content.size) {
+        write(archive, compressed.data(), compressed.size());
         entry.method = kQxpLzrw3;
     } else {
         write(archive, content.data, content.size);

@@ -250,7 +250,8 @@ TEST(Lzrw3, EverySizeAroundTheItemGroupAndTailBoundariesRoundTrips) {
 }
 
 TEST(Lzrw3, CompressedBlocksWithACompleteLastGroupEndWithoutAControlWord) {
-    // 16 literals that repeat later: find an input whose last group is full and check the end.
+    // Among many compressed blocks some end on a full group of 16 items: none may carry a
+    // control word after it.
     int complete = 0;
     std::mt19937 random(7);
     for (int attempt = 0; attempt < 400; ++attempt) {

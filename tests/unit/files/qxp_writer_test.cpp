@@ -40,11 +40,8 @@ std::string fileRecord(uint32_t index, const std::string& name) {
 }
 
 std::string lzrw3(const std::string& content) {
-    std::vector<uint8_t> out(content.size() + kLzrw3OutputReserve);
-    Lzrw3Table table;
-    uint32_t length = compressLzrw3(reinterpret_cast<const uint8_t*>(content.data()),
-                                    uint32_t(content.size()), out.data(), table);
-    return std::string(reinterpret_cast<const char*>(out.data()), length);
+    std::vector<uint8_t> block = compressLzrw3(content.data(), uint32_t(content.size()));
+    return std::string(block.begin(), block.end());
 }
 
 std::vector<std::string> folderNames(const std::string& folder) {
