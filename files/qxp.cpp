@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "files/compression.h"
 #include "text/fatal.h"
 #include "text/growbuffer.h"
 
@@ -194,31 +195,61 @@ const QxpFolder* findQxpFolder(const QxpArchive& archive, std::string_view path)
     return folder;
 }
 
+namespace {
+
+[[noreturn]] void entryUnreadable(const QxpArchive& archive, const QxpFileRecord& record) {
+    FatalError("The QXP archive \"%s\" cannot be read at the entry of \"%s\".", archive.name.c_str(),
+               record.name.c_str());
+}
+
+uint8_t* allocateEntry(uint64_t size, uint32_t extra) {
+    if (size + extra > UINT32_MAX) FatalError("Cannot alloc mem for loading a file.");
+    auto* data = static_cast<uint8_t*>(std::malloc(size_t(size) + extra + 1));
+    if (!data) FatalError("Cannot alloc mem for loading a file.");
+    return data;
+}
+
+void seekToEntry(const QxpArchive& archive, const QxpEntry& entry, const QxpFileRecord& record) {
+    if (fseeko(archive.file, off_t(entry.start), SEEK_SET) != 0) entryUnreadable(archive, record);
+}
+
+// The entry's stored bytes (End - Start of them, checked against the file) with `extra` after them.
+FileData readStoredBytes(const QxpArchive& archive, const QxpEntry& entry, const QxpFileRecord& record,
+                         uint32_t extra) {
+    uint32_t stored = entry.end - entry.start;
+    FileData loaded(allocateEntry(stored, extra), stored);
+    seekToEntry(archive, entry, record);
+    if (std::fread(loaded.data, 1, stored, archive.file) != stored) entryUnreadable(archive, record);
+    return loaded;
+}
+
+FileData loadLzrw3Entry(const QxpArchive& archive, const QxpEntry& entry, const QxpFileRecord& record,
+                        uint32_t extra) {
+    FileData block = readStoredBytes(archive, entry, record, 0);
+    // The size is checked against what the stored bytes can produce before it is allocated.
+    if (entry.size > lzrw3OutputBound(block.size))
+        FatalError("The QXP archive \"%s\" is damaged: the entry of \"%s\" claims more bytes than it holds.",
+                   archive.name.c_str(), record.name.c_str());
+    FileData loaded(allocateEntry(entry.size, extra), 0);
+    loaded.size = decompressLzrw3(block.data, block.size, loaded.data, entry.size, record.name.c_str());
+    return loaded;
+}
+
+}  // namespace
+
 FileData loadQxpEntry(const QxpArchive& archive, const QxpFileRecord& record, uint32_t extra) {
     const QxpEntry& entry = archive.entries[record.entryIndex];
     if (entry.end < entry.start || entry.end > archive.fileSize)
         FatalError("The QXP archive \"%s\" is damaged: the entry of \"%s\" lies outside the file.",
                    archive.name.c_str(), record.name.c_str());
-    uint32_t stored = entry.end - entry.start;
 
     switch (entry.method) {
-        case kQxpStored: {
-            if (uint64_t(stored) + extra > UINT32_MAX) FatalError("Cannot alloc mem for loading a file.");
-            auto* data = static_cast<uint8_t*>(std::malloc(size_t(stored) + extra + 1));
-            if (!data) FatalError("Cannot alloc mem for loading a file.");
-            FileData loaded(data, stored);
-            if (fseeko(archive.file, off_t(entry.start), SEEK_SET) != 0 ||
-                std::fread(data, 1, stored, archive.file) != stored)
-                FatalError("The QXP archive \"%s\" cannot be read at the entry of \"%s\".", archive.name.c_str(),
-                           record.name.c_str());
-            return loaded;
-        }
-        case kQxpEmpty: {
-            auto* data = static_cast<uint8_t*>(std::malloc(size_t(extra) + 1));
-            if (!data) FatalError("Cannot alloc mem for loading a file.");
-            return FileData(data, 0);
-        }
-        default:
-            FatalError("Cannot load a file with an unknown format.");
+        case kQxpStored: return readStoredBytes(archive, entry, record, extra);
+        case kQxpEmpty: return FileData(allocateEntry(0, extra), 0);
+        case kQxpBzip2:
+            seekToEntry(archive, entry, record);
+            return readBzip2Entry(archive.file, entry.size, extra);
+        case kQxpLzrw3: return loadLzrw3Entry(archive, entry, record, extra);
+        default: FatalError("Cannot load a file with an unknown format.");
     }
 }

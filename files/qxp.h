@@ -14,7 +14,8 @@ enum QxpMethod : uint32_t { kQxpStored = 1, kQxpEmpty = 2, kQxpBzip2 = 3, kQxpLz
 
 constexpr uint32_t kQxpHeaderSize = 56;  // entry data starts here
 constexpr uint32_t kQxpEntryRecordSize = 20;
-constexpr int kQxpMaxFolderDepth = 256;  // deeper trees are refused as damaged
+constexpr int kQxpMaxFolderDepth = 256;      // deeper trees are refused as damaged
+constexpr uint32_t kQxpMaxNameLength = 255;  // a name's length is one byte
 
 struct QxpEntry {
     uint32_t start = 0;  // file position of the first stored byte
@@ -62,5 +63,22 @@ const QxpFileRecord* findQxpEntry(const QxpArchive& archive, std::string_view pa
 // The folder a game path names, or null.
 const QxpFolder* findQxpFolder(const QxpArchive& archive, std::string_view path);
 
-// Loads an entry whole into a new buffer with `extra` bytes after the content.
+// Loads an entry whole into a new buffer with `extra` bytes after the content, decompressing
+// bzip2 and LZRW3 entries. Fatal for an unknown method and for damaged or unreadable entries.
 FileData loadQxpEntry(const QxpArchive& archive, const QxpFileRecord& record, uint32_t extra);
+
+// Writing an archive: beginArchive, then addArchiveFile for each file, then finishArchive. One
+// archive is written at a time; beginning another discards an unfinished one.
+
+// Starts an archive at a host path. It is written to a temporary file beside the path and put in
+// place by finishArchive, so an existing archive stays whole until then. Fatal "Failed to create
+// QXP for writing." when the temporary file cannot be created.
+void beginArchive(const std::string& path);
+// Adds the file that the game's file search finds for a game path, under that path ('/' counts as
+// '\\'), LZRW3-compressed when that makes it smaller. Fatal when the file is found nowhere, when a
+// name is longer than 255 characters or when the archive would outgrow 32-bit offsets.
+void addArchiveFile(std::string_view path);
+// Writes the entry table and the folder tree, fills in the header and renames the archive over
+// the path given to beginArchive. Fatal when the archive could not be written; the old file then
+// stays as it was.
+void finishArchive();

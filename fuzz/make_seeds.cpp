@@ -1,11 +1,16 @@
-// Writes the fuzzers' seed corpora: small valid inputs made by our own builders, one folder per
-// fuzz target below the folder given on the command line.
+// Writes the fuzzers' seed corpora: small valid inputs made by our own builders and writers, one
+// folder per fuzz target below the folder given on the command line.
+
+#include <bzlib.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "files/compression.h"
+#include "images/bitmap.h"
 #include "tests/support/qxp_builder.h"
 
 namespace {
@@ -16,6 +21,21 @@ void seed(const std::string& target, const std::string& name, const std::string&
     std::filesystem::path folder = corpusRoot / target;
     std::filesystem::create_directories(folder);
     std::ofstream(folder / name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+void seed(const std::string& target, const std::string& name, const std::vector<uint8_t>& bytes) {
+    seed(target, name, std::string(bytes.begin(), bytes.end()));
+}
+
+std::string lzrw3(const std::string& content) {
+    std::vector<uint8_t> block = compressLzrw3(content.data(), uint32_t(content.size()));
+    return std::string(block.begin(), block.end());
+}
+
+std::string levelText() {
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "OBJECT \"Unit " + std::to_string(i % 7) + "\" 10 20 30\r\n";
+    return text;
 }
 
 void qxpSeeds() {
@@ -29,6 +49,48 @@ void qxpSeeds() {
     mixed.add("x\\y\\z", "deep", 5).add("x\\w", "w", 1ull << 40);
     mixed.files.push_back({"empty", "", 0, 2});
     seed("qxp_mount_fuzz", "mixed", mixed.bytes());
+    TestArchive compressed;
+    std::string text = levelText();
+    compressed.files.push_back({"a", lzrw3(text), 0, 4, int64_t(text.size())});
+    std::vector<char> stream(text.size() + 1000);
+    unsigned streamLength = unsigned(stream.size());
+    BZ2_bzBuffToBuffCompress(stream.data(), &streamLength, text.data(), unsigned(text.size()), 9, 0, 0);
+    compressed.files.push_back(
+        {"A\\b", std::string(stream.data(), streamLength), 0, 3, int64_t(text.size())});
+    seed("qxp_mount_fuzz", "compressed", compressed.bytes());
+}
+
+void lzrw3Seeds() {
+    seed("lzrw3_fuzz", "empty", lzrw3(""));
+    seed("lzrw3_fuzz", "equal", lzrw3(std::string(100, 'a')));
+    seed("lzrw3_fuzz", "text", lzrw3(levelText()));
+    std::string mixed;
+    for (int i = 0; i < 700; ++i) mixed.push_back(char(i % 13 < 4 ? 'x' : i * 31 % 251));
+    seed("lzrw3_fuzz", "mixed", lzrw3(mixed));
+}
+
+// A small picture with runs and noise, so run-length files hold both kinds of packet.
+BitmapPtr samplePicture(int w, int h, int32_t format) {
+    BitmapPtr bitmap(CreateBitmap(w, h, format));
+    size_t bytes = size_t(w) * size_t(h) * size_t(bytesPerPixel(format));
+    for (size_t i = 0; i < bytes; ++i) bitmap->pixels[i] = uint8_t(i % 11 < 6 ? 200 : i * 37);
+    if (bitmap->palette)
+        for (int i = 0; i < 768; ++i) bitmap->palette[i] = uint8_t(i);
+    return bitmap;
+}
+
+void imageSeeds() {
+    for (int32_t format : {kBitmapP8, kBitmapB8G8R8, kBitmapB8G8R8A8}) {
+        BitmapPtr picture = samplePicture(7, 5, format);
+        std::string name = bitmapFormatName(format);
+        seed("tga_fuzz", name + "_top", encodeTGA(picture.get()));
+        seed("tga_fuzz", name + "_bottom_rle", encodeTGA(picture.get(), {true, false}));
+    }
+    for (int32_t format : {kBitmapP8, kBitmapR8G8B8}) {
+        std::string name = bitmapFormatName(format);
+        seed("pcx_fuzz", name + "_odd", encodePCX(samplePicture(5, 3, format).get()));
+        seed("pcx_fuzz", name + "_even", encodePCX(samplePicture(8, 2, format).get()));
+    }
 }
 
 }  // namespace
@@ -40,5 +102,7 @@ int main(int argc, char** argv) {
     }
     corpusRoot = argv[1];
     qxpSeeds();
+    lzrw3Seeds();
+    imageSeeds();
     return 0;
 }

@@ -5,20 +5,10 @@
 #include <cstdio>
 
 #include "files/qxp.h"
-#include "text/fatal.h"
-
-namespace {
-
-struct Fatal {};
-
-void throwFatal(const char*) {
-    throw Fatal{};
-}
-
-}  // namespace
+#include "fuzz/fuzz_fatal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    setFatalSink(throwFatal);
+    throwOnFatalErrors();
     // The archive reads a copy through a FILE, as it reads a real archive.
     std::FILE* file = fmemopen(nullptr, size ? size : 1, "w+b");
     if (!file) return 0;
@@ -28,10 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // From here on the archive owns the file and closes it, also after a fatal error.
         auto archive = readQxpArchive(file, size, "fuzz.qxp");
         for (const char* path : {"a", "A\\b", "..\\x\\.\\y", "Save_Games\\a.sav", "x/y/z"}) {
-            if (const QxpFileRecord* record = findQxpEntry(*archive, path)) loadQxpEntry(*archive, *record, 1);
+            if (const QxpFileRecord* record = findQxpEntry(*archive, path))
+                loadQxpEntry(*archive, *record, 1);
             findQxpFolder(*archive, path);
         }
-    } catch (const Fatal&) {
+    } catch (const FuzzFatal&) {
     }
     return 0;
 }

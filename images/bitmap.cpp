@@ -2,8 +2,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "files/filesystem.h"
 #include "text/fatal.h"
+#include "text/growbuffer.h"
 
 namespace {
 
@@ -23,6 +26,17 @@ int bytesPerPixel(int32_t format) {
     }
 }
 
+const char* bitmapFormatName(int32_t format) {
+    switch (format) {
+        case kBitmapP8: return "P8";
+        case kBitmapR8G8B8: return "R8G8B8";
+        case kBitmapB8G8R8: return "B8G8R8";
+        case kBitmapR8G8B8A8: return "R8G8B8A8";
+        case kBitmapB8G8R8A8: return "B8G8R8A8";
+        default: return "unknown";
+    }
+}
+
 Bitmap* CreateBitmap(int32_t w, int32_t h, int32_t format) {
     int bpp = bytesPerPixel(format);
     if (w < 0 || h < 0 || int64_t(w) * h > kMaxBitmapPixels || bpp == 0)
@@ -39,6 +53,16 @@ Bitmap* CreateBitmap(int32_t w, int32_t h, int32_t format) {
         FatalError("Out of memory for a bitmap.");
     }
     return bitmap;
+}
+
+Bitmap* LoadBitmap(std::string_view path) {
+    FileData file = loadFile(path);
+    size_t dot = path.rfind('.');
+    std::string_view extension = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
+    std::string name(path);
+    if (equalsIgnoringCase(extension, "tga")) return decodeTGA(file.data, file.size, name.c_str());
+    if (equalsIgnoringCase(extension, "pcx")) return decodePCX(file.data, file.size, name.c_str());
+    FatalError("Unknown bitmap file extension.");
 }
 
 Bitmap* ConvertBitmapToB8G8R8A8(const Bitmap* source) {

@@ -10,6 +10,7 @@ void printToStandardError(const char* message) {
 }
 
 FatalSink currentSink = printToStandardError;
+void (*currentCleanup)() = nullptr;
 FILE* currentTraceStream = nullptr;  // standard output unless set
 
 }  // namespace
@@ -18,12 +19,17 @@ void setFatalSink(FatalSink sink) {
     currentSink = sink ? sink : printToStandardError;
 }
 
+void setFatalCleanup(void (*cleanup)()) {
+    currentCleanup = cleanup;
+}
+
 void FatalError(const char* format, ...) {
     char message[512];
     va_list args;
     va_start(args, format);
     std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
+    if (currentCleanup) currentCleanup();
     currentSink(message);
     std::fflush(stdout);
     std::fflush(stderr);

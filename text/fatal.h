@@ -11,6 +11,9 @@
 // on standard error; the program installs a message box, tests install one that throws.
 using FatalSink = void (*)(const char* message);
 void setFatalSink(FatalSink sink);
+// Runs at every fatal error before the sink, to remove what must not outlive a failure (the
+// temporary files of unfinished writes). One function at a time; null removes it.
+void setFatalCleanup(void (*cleanup)());
 
 // Warnings and traces that do not stop the program: one line each (the caller supplies the line
 // end), on standard output in the program and on standard error in orvale-tool.

@@ -17,5 +17,6 @@ int usageError(const char* usage);
 
 int cmdCat(ToolArgs args);
 int cmdExists(ToolArgs args);
+int cmdImage(ToolArgs args);
 int cmdLs(ToolArgs args);
 int cmdQxp(ToolArgs args);
