@@ -21,8 +21,11 @@ struct Command {
 const Command kCommands[] = {
     {"cat", cmdCat, "cat PATH                  write a game file to standard output"},
     {"exists", cmdExists, "exists PATH               exit 0 when the file exists, 1 otherwise"},
+    {"gameset", cmdGameset, "gameset PATH [--list KIND | --definition CLASS NAME]\n"
+                            "                            load a game set; counts, one list, or one definition"},
     {"ls", cmdLs, "ls FOLDER                 list the files of a game folder"},
     {"qxp", cmdQxp, "qxp list ARCHIVE          list the files of one archive file"},
+    {"text", cmdText, "text NAME                 the language file's text for a name"},
 };
 
 int printHelp(FILE* out) {
