@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -269,10 +268,14 @@ struct GameSet {
     // 0 without a DEFAULT_DIPLOMATIC_STATUS line, -1 when the line names no declared status.
     int defaultDiplomaticStatus = 0;
 
-    // Object definitions in declaration order, identified by (class, name). The table is complete
-    // after pass 0 and never grows afterwards, so pointers into it stay valid.
+    // Object definitions, identified by (class, name). Pass 0 declares them in order with their
+    // physical subtype names; the table of definitions is then made, one per declaration, and never
+    // grows afterwards, so pointers into it stay valid.
+    GrowStringList definitionNames;
+    std::vector<uint8_t> definitionClasses;
+    std::vector<std::vector<std::string>> definitionSubtypes;  // pass 0's subtype names; moved into the table
+    NameIndex definitionIndex;
     std::vector<CObjectDefinition> definitions;
-    std::unordered_map<std::string, int> definitionIndex;  // see definitionKey
 
     // Slots of the kinds whose bodies pass 1 reads, one per declared name, allocated after pass 0.
     // DEFAULT_VALUE_TAG_INTERPRETATION's words, per value tag.
@@ -299,5 +302,3 @@ int requireName(const GrowStringList& list, const char* name);
 int findDefinition(int objectClass, std::string_view name);
 // As findDefinition; a definition that does not exist is the fatal error "Something not found.".
 int requireDefinition(int objectClass, const char* name);
-// The key of a definition in gameSet.definitionIndex.
-std::string definitionKey(int objectClass, std::string_view name);

@@ -12,7 +12,8 @@ struct BlockHeader {
     int keyword;         // BlockKeyword
     char* const* words;  // the header's words; words[0] is the keyword
     int count;
-    const std::string& path;  // the game set file being read
+    const std::string& path;    // the game set file being read
+    const std::string& folder;  // its folder, with the trailing backslash
 
     // The declared name (the second word), or null when the header has none.
     const char* name() const { return count > 1 ? words[1] : nullptr; }
@@ -21,6 +22,19 @@ struct BlockHeader {
 // A reader of a block's body in pass 1: gets the text after the header line and returns the text
 // after the block's closing line.
 using BlockReader = const char* (*)(const char* text, const BlockHeader& header);
+
+// A keyword table looked up through an index: the answers of FindKeyword (exact, first match)
+// without comparing a word with every entry.
+class KeywordTable {
+public:
+    KeywordTable(const char* const* table, int length);
+    // The keyword's index in the table, or -1.
+    int find(const char* word) const;
+
+private:
+    const char* const* entries;
+    NameIndex index;
+};
 
 // Reads lines until one has words and returns the position after it; reaching the end of the text
 // first is the fatal error with the given message.

@@ -380,6 +380,7 @@ std::vector<std::string> readGameSetFile(const std::string& path, int pass, Grow
         return {};
     }
     FileData file = loadTextFile(path);
+    std::string folder = folderOfPath(path);
     std::vector<std::string> links;
     auto line = std::make_unique<TextLine>();
     const char* text = file.text();
@@ -391,9 +392,10 @@ std::vector<std::string> readGameSetFile(const std::string& path, int pass, Grow
                 if (!visited.contains(link)) links.push_back(std::move(link));
             continue;
         }
-        int keyword = FindKeyword(kBlockKeywords, kBlockKeywordCount, line->words[0]);
+        static const KeywordTable blockKeywords(kBlockKeywords, kBlockKeywordCount);
+        int keyword = blockKeywords.find(line->words[0]);
         if (keyword < 0) continue;
-        BlockHeader header{keyword, line->words, line->count, path};
+        BlockHeader header{keyword, line->words, line->count, path, folder};
         if (pass == 0)
             text = declareBlock(text, header);
         else if (BlockReader read = kPass1Readers[keyword])
@@ -474,6 +476,15 @@ int requireName(const GrowStringList& list, const char* name) {
     int index = findName(list, name);
     if (index < 0) FatalError("Something not found.");
     return index;
+}
+
+KeywordTable::KeywordTable(const char* const* table, int length) : entries(table) {
+    for (int i = 0; i < length; ++i)
+        if (FindKeyword(table, i, table[i]) < 0) index.add(hashIgnoringCase(table[i]), i);
+}
+
+int KeywordTable::find(const char* word) const {
+    return index.find(hashIgnoringCase(word), [&](int i) { return std::strcmp(entries[i], word) == 0; });
 }
 
 const char* readBodyLine(const char* text, TextLine& line, const char* endOfTextMessage) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 
 #include "files/filesystem.h"
 #include "gameset/gameset_local.h"
@@ -70,14 +71,15 @@ bool drawnWithModel(int objectClass) {
 
 // ---- Pass 0 ----
 
+uint32_t definitionHash(int objectClass, std::string_view name) {
+    return hashIgnoringCase(name, 2166136261u ^ uint32_t(objectClass) * 0x9e3779b9u);
+}
+
 int declareDefinition(int objectClass, std::string_view name) {
-    int index = int(gameSet.definitions.size());
-    CObjectDefinition& definition = gameSet.definitions.emplace_back();
-    definition.index = index;
-    definition.objectClass = objectClass;
-    definition.name = name;
-    definition.declaredSubtypes = {"Default"};
-    gameSet.definitionIndex.emplace(definitionKey(objectClass, name), index);
+    int index = gameSet.definitionNames.add(name);
+    gameSet.definitionClasses.push_back(uint8_t(objectClass));
+    gameSet.definitionSubtypes.push_back({"Default"});
+    gameSet.definitionIndex.add(definitionHash(objectClass, name), index);
     return index;
 }
 
@@ -88,44 +90,37 @@ int findSubtype(const std::vector<std::string>& subtypes, const char* name) {
     return -1;
 }
 
-void declareSubtype(CObjectDefinition& definition, const char* name) {
+void declareSubtype(std::vector<std::string>& subtypes, const char* name) {
     gameSet.subtypeNames.addUnique(name);
     // "Default" is always there, whatever letter case a block writes it in.
-    if (findSubtype(definition.declaredSubtypes, name) < 0) definition.declaredSubtypes.emplace_back(name);
+    if (findSubtype(subtypes, name) < 0) subtypes.emplace_back(name);
 }
 
 // ---- Model folders ----
 
-struct ModelFolderCache {
-    std::unordered_map<std::string, std::vector<std::string>> listings;  // by lower-case folder
-    std::unordered_map<std::string, bool> existing;                      // by lower-case path
+// A model file of a declared animation tag in a model folder. Its model is asked for on first use,
+// so that files a slot never takes are not made models.
+struct FolderModel {
+    int tag;
+    bool isAnimation;
+    std::string path;
+    Model* model = nullptr;
+
+    Model* get() {
+        if (!model) model = GetModel(path);
+        return model;
+    }
 };
-ModelFolderCache folderCache;
 
-const std::vector<std::string>& filesOf(const std::string& folder) {
-    auto [entry, added] = folderCache.listings.try_emplace(toLowerAscii(folder));
-    if (added) {
-        GrowStringList names;
-        listFiles(folder, names);
-        for (uint32_t i = 0; i < names.count; ++i) entry->second.emplace_back(names.at(i));
-    }
-    return entry->second;
-}
+// What a model folder offers: its model files in listing order and the default-model search's find.
+struct ModelFolder {
+    std::vector<FolderModel> files;
+    std::string defaultPath;  // "" when the search finds nothing
+};
 
-bool modelFileExists(const std::string& path) {
-    auto [entry, added] = folderCache.existing.try_emplace(toLowerAscii(path));
-    if (added) entry->second = fileExists(path);
-    return entry->second;
-}
-
-// The first of Default.ANIM3, Default1.ANIM3, Default.MESH3 and Default1.MESH3 in the folder, or "".
-std::string searchDefaultModel(const std::string& folder) {
-    for (const char* name : {"Default.ANIM3", "Default1.ANIM3", "Default.MESH3", "Default1.MESH3"}) {
-        std::string path = joinGamePath(folder, name);
-        if (modelFileExists(path)) return path;
-    }
-    return {};
-}
+// Folders are listed and searched once per load; the files do not change meanwhile.
+GrowStringList modelFolderNames;
+std::deque<ModelFolder> modelFolders;  // at the index of the folder's name
 
 // The animation tag a model file belongs to: its name without extension, cut before the first
 // digit (Walk2.ANIM3 and Walk.ANIM3 both belong to Walk); -1 for other files and undeclared tags.
@@ -141,6 +136,30 @@ int animationTagOfFile(std::string_view fileName, bool* isAnimation) {
     return gameSet.animationTags.find(tag);
 }
 
+// The first of Default.ANIM3, Default1.ANIM3, Default.MESH3 and Default1.MESH3 in the folder, or "".
+std::string searchDefaultModel(std::string_view folder) {
+    for (const char* name : {"Default.ANIM3", "Default1.ANIM3", "Default.MESH3", "Default1.MESH3"}) {
+        std::string path = joinGamePath(folder, name);
+        if (fileExists(path)) return path;
+    }
+    return {};
+}
+
+ModelFolder& modelFolder(std::string_view folder) {
+    if (int known = modelFolderNames.find(folder); known >= 0) return modelFolders[size_t(known)];
+    modelFolderNames.add(folder);
+    ModelFolder& models = modelFolders.emplace_back();
+    GrowStringList names;
+    listFiles(folder, names);
+    for (uint32_t i = 0; i < names.count; ++i) {
+        bool isAnimation = false;
+        int tag = animationTagOfFile(names.at(i), &isAnimation);
+        if (tag >= 0) models.files.push_back({tag, isAnimation, joinGamePath(folder, names.at(i))});
+    }
+    models.defaultPath = searchDefaultModel(folder);
+    return models;
+}
+
 // The tag's slot, made ready for files of a LOAD_ANIMATIONS_FROM line with this priority: a
 // lower-priority slot is emptied first, an equal or higher one is added to.
 AnimationSlot& slotForPriority(Appearance& appearance, int tag, int priority) {
@@ -153,16 +172,13 @@ AnimationSlot& slotForPriority(Appearance& appearance, int tag, int priority) {
     return *slot;
 }
 
-void loadAnimationSlots(Appearance& appearance, const std::string& folder, int priority) {
-    for (const std::string& file : filesOf(folder)) {
-        bool isAnimation = false;
-        int tag = animationTagOfFile(file, &isAnimation);
-        if (tag < 0) continue;
-        AnimationSlot& slot = slotForPriority(appearance, tag, priority);
-        if (isAnimation && slot.animationCount < kMaxSlotAnimations)
-            slot.animations[size_t(slot.animationCount++)] = GetModel(joinGamePath(folder, file));
-        else if (!isAnimation && !slot.mesh)
-            slot.mesh = GetModel(joinGamePath(folder, file));
+void loadAnimationSlots(Appearance& appearance, ModelFolder& folder, int priority) {
+    for (FolderModel& file : folder.files) {
+        AnimationSlot& slot = slotForPriority(appearance, file.tag, priority);
+        if (file.isAnimation && slot.animationCount < kMaxSlotAnimations)
+            slot.animations[size_t(slot.animationCount++)] = file.get();
+        else if (!file.isAnimation && !slot.mesh)
+            slot.mesh = file.get();
     }
     if (const AnimationSlot* slot = appearance.slot(kDefaultAnimationTag)) {
         if (slot->animationCount > 0)
@@ -173,26 +189,18 @@ void loadAnimationSlots(Appearance& appearance, const std::string& folder, int p
 }
 
 // An appearance that no APPEARANCE block described takes its models from the folder itself.
-void resolveDefaultAppearance(Appearance& appearance, const std::string& folder) {
-    loadAnimationSlots(appearance, folder, 0);
-    std::string found = searchDefaultModel(folder);
-    if (!found.empty()) appearance.defaultModel = GetModel(found);
+void resolveDefaultAppearance(Appearance& appearance, std::string_view folder) {
+    ModelFolder& models = modelFolder(folder);
+    loadAnimationSlots(appearance, models, 0);
+    if (!models.defaultPath.empty()) appearance.defaultModel = GetModel(models.defaultPath);
 }
 
 // ---- Pass 1 ----
 
-// Where a class block's models lie: the folder of its game set file, then the block's model
-// folder, joined as written.
-struct ModelFolders {
-    std::string gameSetFolder;
-    std::string modelFolder;
-    std::string classFolder() const { return gameSetFolder + modelFolder; }
-};
-
 void initialiseDefinition(CObjectDefinition& definition) {
     definition.state = 1;
-    definition.startingItems.assign(gameSet.items.count, 0.0f);
     definition.subtypes.clear();
+    definition.subtypes.reserve(definition.declaredSubtypes.size());
     for (const std::string& name : definition.declaredSubtypes) {
         PhysicalSubtype& subtype = definition.subtypes.emplace_back();
         subtype.name = name;
@@ -203,7 +211,7 @@ void initialiseDefinition(CObjectDefinition& definition) {
 }
 
 const char* readAppearanceBlock(const char* text, PhysicalSubtype& subtype, const char* tagName,
-                                const std::string& folder) {
+                                std::string_view folder) {
     int tag = requireName(gameSet.appearanceTags, tagName);
     ++subtype.appearanceBlocks;
     Appearance& appearance = subtype.appearances[size_t(tag)];
@@ -216,21 +224,22 @@ const char* readAppearanceBlock(const char* text, PhysicalSubtype& subtype, cons
         if (!line.is("LOAD_ANIMATIONS_FROM")) continue;
         int priority = lineNumber++;
         if (line.count < 2) continue;
-        std::string from = folder + line.words[1];
-        loadAnimationSlots(appearance, from, priority);
-        std::string found = searchDefaultModel(from);
-        if (!found.empty()) defaultModel = found;
+        ModelFolder& models = modelFolder(std::string(folder) + line.words[1]);
+        loadAnimationSlots(appearance, models, priority);
+        if (!models.defaultPath.empty()) defaultModel = models.defaultPath;
     }
     appearance.defaultModel = defaultModel.empty() ? nullptr : GetModel(defaultModel);
     return text;
 }
 
+// classFolder: where the block's models lie, the game set file's folder and then the class
+// block's model folder, joined as written.
 const char* readSubtypeBlock(const char* text, CObjectDefinition& definition, const TextLine& header,
-                             const ModelFolders& folders) {
+                             std::string_view classFolder) {
     int index = findSubtype(definition.declaredSubtypes, wordAt(header, 1));
     if (index < 0) FatalError("Something not found.");
     PhysicalSubtype& subtype = definition.subtypes[size_t(index)];
-    std::string folder = folders.classFolder() + (header.count > 2 ? header.words[2] : "");
+    std::string folder = std::string(classFolder) + (header.count > 2 ? header.words[2] : "");
     TextLine line;
     for (;;) {
         text = readBodyLine(text, line, "UEOF");
@@ -266,9 +275,10 @@ void inheritFrom(CObjectDefinition& definition, const char* name) {
     const CObjectDefinition& parent = definitionAt(index);
     if (parent.state == 0) return;
     definition.startingItems = parent.startingItems;
-    std::vector<int> reactions = parent.intrinsicReactions;
-    definition.intrinsicReactions.insert(definition.intrinsicReactions.end(), reactions.begin(),
-                                         reactions.end());
+    std::vector<int>& reactions = definition.intrinsicReactions;
+    size_t inherited = parent.intrinsicReactions.size();  // the parent may be the definition itself
+    reactions.reserve(reactions.size() + inherited);
+    for (size_t i = 0; i < inherited; ++i) reactions.push_back(parent.intrinsicReactions[i]);
 }
 
 void mapTypeTag(CObjectDefinition& definition, const TextLine& line) {
@@ -297,7 +307,7 @@ void interpretValueTag(CObjectDefinition& definition, const TextLine& line) {
 void representAs(CObjectDefinition& definition, const char* file) {
     if (!file) return;
     std::string path = kGameSetFolder + std::string(file);
-    if (modelFileExists(path)) definition.representation = GetModel(path);
+    if (fileExists(path)) definition.representation = GetModel(path);
 }
 
 void canSpawn(CObjectDefinition& definition, const char* name) {
@@ -314,9 +324,10 @@ void setItem(CObjectDefinition& definition, const TextLine& line) {
 
 // One line of a class or extension block; returns the text after it and any block it opens.
 const char* readDefinitionLine(const char* text, CObjectDefinition& definition, const TextLine& line,
-                               const ModelFolders& folders) {
+                               std::string_view classFolder) {
     const char* argument = wordAt(line, 1);
-    switch (FindKeyword(kDefinitionKeywords, kDefinitionKeywordCount, line.words[0])) {
+    static const KeywordTable definitionKeywords(kDefinitionKeywords, kDefinitionKeywordCount);
+    switch (definitionKeywords.find(line.words[0])) {
         case kItem:
         case kStartsWithItem:
             setItem(definition, line);
@@ -337,7 +348,7 @@ const char* readDefinitionLine(const char* text, CObjectDefinition& definition, 
                 definition.offeredCommands.push_back(command);
             break;
         case kPhysicalSubtype:
-            return readSubtypeBlock(text, definition, line, folders);
+            return readSubtypeBlock(text, definition, line, classFolder);
         case kScaleAppearance:
             if (line.count > 3)
                 definition.scale = {parseFloat(line.words[1]), parseFloat(line.words[2]),
@@ -394,13 +405,14 @@ const char* readDefinitionLine(const char* text, CObjectDefinition& definition, 
     return text;
 }
 
-const char* readDefinitionBody(const char* text, CObjectDefinition& definition, const ModelFolders& folders) {
+const char* readDefinitionBody(const char* text, CObjectDefinition& definition,
+                               std::string_view classFolder) {
     if (definition.state == 0) initialiseDefinition(definition);
     TextLine line;
     for (;;) {
         text = readBodyLine(text, line, "Unexpected end of file in class definition.");
         if (beginsWithEnd(line)) return text;
-        text = readDefinitionLine(text, definition, line, folders);
+        text = readDefinitionLine(text, definition, line, classFolder);
     }
 }
 
@@ -416,15 +428,11 @@ int objectClassOf(std::string_view keyword) {
     return -1;
 }
 
-std::string definitionKey(int objectClass, std::string_view name) {
-    std::string key(1, char(objectClass));
-    key += toLowerAscii(name);
-    return key;
-}
-
 int findDefinition(int objectClass, std::string_view name) {
-    auto found = gameSet.definitionIndex.find(definitionKey(objectClass, name));
-    return found == gameSet.definitionIndex.end() ? -1 : found->second;
+    return gameSet.definitionIndex.find(definitionHash(objectClass, name), [&](int i) {
+        return gameSet.definitionClasses[size_t(i)] == objectClass &&
+               equalsIgnoringCase(gameSet.definitionNames.at(uint32_t(i)), name);
+    });
 }
 
 int requireDefinition(int objectClass, const char* name) {
@@ -442,14 +450,19 @@ const char* declareClassBlock(const char* text, const BlockHeader& header) {
     if (findDefinition(header.keyword, name) >= 0)
         return SkipToKeywordLine(text, ("END_" + std::string(kBlockKeywords[header.keyword])).c_str());
     int index = declareDefinition(header.keyword, name);
-    TextLine line;
+    // Pass 0 looks only at first words, except on the lines that name a subtype.
+    char line[kLineBufferSize];
     for (;;) {
-        text = readBodyLine(text, line, "UEOF");
-        if (beginsWithEnd(line)) return text;
-        if (line.is("PHYSICAL_SUBTYPE")) {
-            if (line.count > 1) declareSubtype(definitionAt(index), line.words[1]);
+        if (*text == 0) FatalError("UEOF");
+        text = ReadLine(text, line);
+        std::string_view first = FirstWord(line);
+        if (first.starts_with("END_")) return text;
+        if (first == "PHYSICAL_SUBTYPE") {
+            char* words[kMaxWords + 1];
+            if (SplitWords(line, words) > 1)
+                declareSubtype(gameSet.definitionSubtypes[size_t(index)], words[1]);
             text = SkipToKeywordLine(text, "END_PHYSICAL_SUBTYPE");
-        } else if (line.is("MOVEMENT_BAND")) {
+        } else if (first == "MOVEMENT_BAND") {
             text = SkipToKeywordLine(text, "END_MOVEMENT_BAND");
         }
     }
@@ -457,22 +470,25 @@ const char* declareClassBlock(const char* text, const BlockHeader& header) {
 
 const char* readClassBlock(const char* text, const BlockHeader& header) {
     CObjectDefinition& definition = definitionAt(requireDefinition(header.keyword, header.name()));
-    ModelFolders folders{folderOfPath(header.path), header.count > 2 ? header.words[2] : ""};
-    text = readDefinitionBody(text, definition, folders);
+    std::string_view classFolder = header.folder;
+    std::string withModelFolder;
+    if (header.count > 2) classFolder = withModelFolder = header.folder + header.words[2];
+    text = readDefinitionBody(text, definition, classFolder);
     if (definition.state == 1) {
         PhysicalSubtype& standard = definition.subtypes[kDefaultSubtype];
         Appearance& standing = standard.appearances[kDefaultAppearanceTag];
         if (!standing.defaultModel && standard.appearanceBlocks == 0)
-            resolveDefaultAppearance(standing, folders.classFolder());
+            resolveDefaultAppearance(standing, classFolder);
         definition.state = 2;
     }
     return text;
 }
 
+// An extension block has no model folder of its own.
 const char* readExtensionBlock(const char* text, const BlockHeader& header) {
     int objectClass = header.keyword - kUserExtension + kUser;
     CObjectDefinition& definition = definitionAt(requireDefinition(objectClass, header.name()));
-    return readDefinitionBody(text, definition, ModelFolders{folderOfPath(header.path), ""});
+    return readDefinitionBody(text, definition, header.folder);
 }
 
 void declareStandardDefinitions() {
@@ -481,10 +497,18 @@ void declareStandardDefinitions() {
 }
 
 void allocateDefinitionSlots() {
-    for (CObjectDefinition& definition : gameSet.definitions) {
+    std::vector<CObjectDefinition>& definitions = gameSet.definitions;
+    definitions.resize(gameSet.definitionNames.count);
+    for (size_t i = 0; i < definitions.size(); ++i) {
+        CObjectDefinition& definition = definitions[i];
+        definition.index = int(i);
+        definition.objectClass = gameSet.definitionClasses[i];
+        definition.name = gameSet.definitionNames.at(uint32_t(i));
+        definition.declaredSubtypes = std::move(gameSet.definitionSubtypes[i]);
         definition.startingItems.assign(gameSet.items.count, 0.0f);
         definition.drawnWithModel = drawnWithModel(definition.objectClass);
     }
+    gameSet.definitionSubtypes.clear();
 }
 
 const char* readAnimationChoice(const char* text, char* const* words, int count, CAnimationChoice& choice) {
@@ -510,7 +534,8 @@ const char* readAnimationChoice(const char* text, char* const* words, int count,
 }
 
 void clearModelFolderCache() {
-    folderCache = ModelFolderCache{};
+    modelFolderNames.clear();
+    modelFolders.clear();
 }
 
 const AnimationSlot* Appearance::slot(int animationTag) const {

@@ -9,7 +9,7 @@
 enum class ModelKind { Mesh, Anim };
 
 class Model {
-  public:
+public:
     Model(std::string fileName, ModelKind modelKind) : name(std::move(fileName)), kind(modelKind) {}
     virtual ~Model() = default;
     Model(const Model&) = delete;

@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kModels = "Veldmark Game Set\\Models\\";
 
 class FixtureGameSet : public GameSetTest {
-  protected:
+protected:
     void SetUp() override {
         GameSetTest::SetUp();
         settings.gameDir = ORVALE_TEST_DATA "/gameset";

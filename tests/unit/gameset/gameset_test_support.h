@@ -26,7 +26,7 @@ inline Names namesOf(const GrowStringList& list) {
 
 // Collects what printTrace writes while alive.
 class TraceCapture {
-  public:
+public:
     TraceCapture() : file(std::tmpfile()) { setTraceStream(file); }
     ~TraceCapture() {
         setTraceStream(nullptr);
@@ -40,14 +40,14 @@ class TraceCapture {
         return out;
     }
 
-  private:
+private:
     std::FILE* file;
 };
 
 // Every test starts with empty settings, archives, game set and model cache, in a game folder of
 // its own.
 class GameSetTest : public testing::Test {
-  protected:
+protected:
     TempDir game;
     TraceCapture trace;
 

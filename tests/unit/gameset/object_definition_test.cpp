@@ -6,7 +6,7 @@
 namespace {
 
 class ObjectDefinitionTest : public GameSetTest {
-  protected:
+protected:
     // An empty model file below the game set folder: only its existence matters here.
     void model(const std::string& path) const { write(path, ""); }
 };
