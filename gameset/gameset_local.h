@@ -7,6 +7,9 @@
 #include "gameset/gameset.h"
 #include "text/tokenizer.h"
 
+// The folder below which LINK_GAME_SET and REPRESENT_AS name their files.
+constexpr const char* kGameSetFolder = "Veldmark Game Set\\";
+
 // The header line of a block as the loader met it.
 struct BlockHeader {
     int keyword;         // BlockKeyword

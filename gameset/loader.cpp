@@ -84,7 +84,6 @@ GameSet gameSet;
 
 namespace {
 
-constexpr const char* kGameSetFolder = "Veldmark Game Set\\";
 
 constexpr const char* kPredeclaredItems[kPredeclaredItemCount] = {
     "Food",

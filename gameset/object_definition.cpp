@@ -44,7 +44,6 @@ const char* const kBuildingTypes[kBuildingTypeCount] = {
 
 namespace {
 
-constexpr const char* kGameSetFolder = "Veldmark Game Set\\";
 constexpr const char* kStandardName = "Standard";
 
 CObjectDefinition& definitionAt(int index) {
