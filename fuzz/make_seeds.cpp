@@ -93,6 +93,37 @@ void imageSeeds() {
     }
 }
 
+void gameSetSeeds() {
+    seed("gameset_fuzz", "declarations",
+         "DECLARE_ITEM \"Ale\"\nDEFINE_VALUE \"Tax\" 0.5\nANIMATION_TAG \"Walk\"\nAPPEARANCE_TAG \"Winter\"\n"
+         "TYPE_TAG \"Up\"\nVALUE_TAG \"Worth\"\nFOOTPRINT \"Small\"\n ORIGIN 1 2\nEND_FOOTPRINT\n"
+         "DIPLOMATIC_LADDER\n STATUS \"War\"\n STATUS \"Peace\"\nEND_DIPLOMATIC_LADDER\n"
+         "DEFAULT_DIPLOMATIC_STATUS \"Peace\"\nDEFAULT_VALUE_TAG_INTERPRETATION \"Worth\" CONSTANT 1\n"
+         "COMMAND \"Spawn Hero\"\n START_SEQUENCE\n  ACTION DO_NOTHING\n END_START_SEQUENCE\nEND_COMMAND\n"
+         "EQUATION \"E\"\n ENODE CONSTANT 1\nEND_EQUATION\nREACTION \"R\"\nEND_REACTION\n"
+         "GAME_TEXT_WINDOW \"W\"\nGAME_TEXT_WINDOW_END\n");
+    seed(
+        "gameset_fuzz", "definitions",
+        "ANIMATION_TAG \"Walk\"\nAPPEARANCE_TAG \"Winter\"\nTYPE_TAG \"Up\"\nVALUE_TAG \"Worth\"\n"
+        "COMMAND \"Spawn Hero\"\nEND_COMMAND\nREACTION \"R\"\nEND_REACTION\n"
+        "CHARACTER \"Hero\" \"Models\\\"\n ITEM \"Food\" 3\n BLUEPRINT_TOOLTIP \"Tip\"\n HAS_DYNAMIC_SHADOW\n"
+        " OFFERS_COMMAND \"Spawn Hero\"\n CAN_SPAWN \"Hero\"\n INTRINSIC_REACTION \"R\"\n SCALE_APPEARANCE 1 "
+        "2 3\n"
+        " MAP_TYPE_TAG \"Up\" CHARACTER \"Hero\"\n INTERPRET_VALUE_TAG_AS \"Worth\" CONSTANT 2\n"
+        " REPRESENT_AS \"Models\\Idle.ANIM3\"\n BUILDING_TYPE WALL\n MISSILE_SPEED CONSTANT 3\n"
+        " MOVEMENT_BAND\n  NATURAL_MOVEMENT_SPEED 2\n  PLAY_ANIMATION\n   DEFAULT_ANIMATION \"Walk\"\n"
+        "  END_PLAY_ANIMATION\n END_MOVEMENT_BAND\n PHYSICAL_SUBTYPE \"Red\" \"Sub\\\"\n  APPEARANCE "
+        "\"Winter\"\n"
+        "   LOAD_ANIMATIONS_FROM \"..\\\"\n  END_APPEARANCE\n END_PHYSICAL_SUBTYPE\nEND_CHARACTER\n"
+        "CHARACTER_EXTENSION \"Hero\"\n INHERITS_FROM \"Hero\"\nEND_CHARACTER_EXTENSION\n");
+    seed(
+        "gameset_fuzz", "links",
+        "LINK_GAME_SET \"Sub1.gs\"\nLINK_GAME_SET \"*.gs\"\nLINK_GAME_SET \"Missing.gs\"\nPROP "
+        "\"Crate\"\nEND_PROP\n"
+        "\n#FILE\nLINK_GAME_SET \"Main.gs\"\nPROP_EXTENSION \"Crate\"\n ITEM \"Wood\" 1\nEND_PROP_EXTENSION\n"
+        "\n#FILE\nTip \"A\\nB\"\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,5 +135,6 @@ int main(int argc, char** argv) {
     qxpSeeds();
     lzrw3Seeds();
     imageSeeds();
+    gameSetSeeds();
     return 0;
 }

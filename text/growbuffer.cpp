@@ -1,5 +1,6 @@
 #include "text/growbuffer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -78,15 +79,52 @@ void GrowBuffer::clear() {
     used = 0;
 }
 
+void NameIndex::add(uint32_t hash, int index) {
+    // At most half full, so that probe runs stay short.
+    if ((used + 1) * 2 > slots.size()) {
+        std::vector<uint64_t> entries;
+        entries.reserve(used);
+        for (uint64_t slot : slots)
+            if (slot) entries.push_back(slot);
+        // Re-added in index order, so that of two entries with the same name the earlier one
+        // still comes first on its probe run.
+        std::sort(entries.begin(), entries.end(),
+                  [](uint64_t a, uint64_t b) { return uint32_t(a) < uint32_t(b); });
+        slots.assign(slots.empty() ? 64 : slots.size() * 2, 0);
+        used = 0;
+        for (uint64_t slot : entries) add(uint32_t(slot >> 32), int(uint32_t(slot) - 1));
+    }
+    size_t i = hash & (slots.size() - 1);
+    while (slots[i]) i = (i + 1) & (slots.size() - 1);
+    slots[i] = uint64_t(hash) << 32 | (uint32_t(index) + 1);
+    ++used;
+}
+
+void NameIndex::clear() {
+    slots.clear();
+    used = 0;
+}
+
+uint32_t hashIgnoringCase(std::string_view name, uint32_t seed) {
+    uint32_t hash = seed;
+    for (char c : name) hash = (hash ^ uint8_t(lowerAscii(c))) * 16777619u;
+    // FNV keeps the low bits weak for short names; the table indexes by the low bits.
+    hash ^= hash >> 15;
+    hash *= 0x2c1b3c6dU;
+    hash ^= hash >> 12;
+    return hash;
+}
+
 int GrowStringList::add(std::string_view text) {
     uint32_t offset = pool.used;
     offsets.append(&offset, sizeof offset);
     uint32_t at = pool.append(uint32_t(text.size()) + 1);
     if (!text.empty()) std::memcpy(pool.data + at, text.data(), text.size());
     pool.data[at + text.size()] = 0;
-    int index = int(count++);
-    firstIndex.try_emplace(toLowerAscii(text), index);
-    return index;
+    int added = int(count++);
+    // Entries are probed in the order they were added, so the first spelling stays the one found.
+    index.add(hashIgnoringCase(text), added);
+    return added;
 }
 
 int GrowStringList::addUnique(std::string_view text) {
@@ -101,15 +139,15 @@ const char* GrowStringList::at(uint32_t i) const {
 }
 
 int GrowStringList::find(std::string_view name) const {
-    auto it = firstIndex.find(toLowerAscii(name));
-    return it == firstIndex.end() ? -1 : it->second;
+    return index.find(hashIgnoringCase(name),
+                      [&](int i) { return equalsIgnoringCase(at(uint32_t(i)), name); });
 }
 
 void GrowStringList::clear() {
     pool.clear();
     offsets.clear();
     count = 0;
-    firstIndex.clear();
+    index.clear();
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 // A block of bytes that grows in steps of 512 bytes. Appending returns the offset of the new bytes,
 // not a pointer, because the block moves when it grows.
@@ -30,9 +30,38 @@ struct GrowBuffer {
     void clear();
 };
 
+// Finds entries by name without scanning them: an open-addressing table of entry indices keyed by
+// a hash of the name (letter case ignored). The entries themselves live with its owner, which
+// answers whether an entry is the one looked for; the table stays small enough to stay in cache.
+class NameIndex {
+public:
+    // The first entry added under the hash for which isMatch(index) holds, or -1.
+    template <class Match>
+    int find(uint32_t hash, Match&& isMatch) const {
+        if (slots.empty()) return -1;
+        for (size_t i = hash & (slots.size() - 1);; i = (i + 1) & (slots.size() - 1)) {
+            uint64_t slot = slots[i];
+            if (slot == 0) return -1;
+            if (uint32_t(slot >> 32) == hash && isMatch(int(uint32_t(slot) - 1)))
+                return int(uint32_t(slot) - 1);
+        }
+    }
+    // Adds an entry. Entries are added in increasing index order; of two entries with matching
+    // names the earlier one stays the one found.
+    void add(uint32_t hash, int index);
+    void clear();
+
+private:
+    std::vector<uint64_t> slots;  // hash << 32 | index + 1; 0 is an empty slot
+    size_t used = 0;
+};
+
+// The hash NameIndex keys names by, the same for every spelling of a name's letter case.
+uint32_t hashIgnoringCase(std::string_view name, uint32_t seed = 2166136261u);
+
 // An ordered list of zero-terminated strings in one character pool, addressed by index.
-// Name lookups ignore letter case and return the first match; an index of lower-cased names
-// answers them without scanning the list.
+// Name lookups ignore letter case and return the first match; an index of the names answers them
+// without scanning the list.
 struct GrowStringList {
     GrowBuffer pool;
     GrowBuffer offsets;  // one 32-bit pool offset per string
@@ -52,7 +81,7 @@ struct GrowStringList {
     void clear();
 
 private:
-    std::unordered_map<std::string, int> firstIndex;
+    NameIndex index;
 };
 
 // Letter-case-insensitive comparison of ASCII letters, as the game's home system compares names.

@@ -90,12 +90,27 @@ int FindKeyword(const char* const* table, int tableLength, const char* word) {
     return -1;
 }
 
+std::string_view FirstWord(const char* line) {
+    const char* p = line;
+    while (isSpace(*p)) ++p;
+    if (*p == '"') {
+        ++p;
+        const char* close = std::strchr(p, '"');
+        return close ? std::string_view(p, size_t(close - p)) : std::string_view(p);
+    }
+    const char* end = p;
+    while (*end && !isSpace(*end)) ++end;
+    return std::string_view(p, size_t(end - p));
+}
+
 const char* SkipToKeywordLine(const char* text, const char* keyword) {
-    TextLine line;
+    // Skipped blocks are long; only each line's first word matters.
+    char line[kLineBufferSize];
+    std::string_view wanted(keyword);
     for (;;) {
         if (*text == 0) FatalError("UEOF");
-        text = line.read(text);
-        if (line.count > 0 && std::strcmp(line.words[0], keyword) == 0) return text;
+        text = ReadLine(text, line);
+        if (FirstWord(line) == wanted) return text;
     }
 }
 

@@ -3,6 +3,7 @@
 // removed), then split it into words. Also keyword tables and escape translation.
 
 #include <cstdint>
+#include <string_view>
 
 constexpr int kLineBufferSize = 4096;  // characters, terminating zero included
 constexpr int kMaxWords = 1024;        // a word array holds kMaxWords + 1 entries
@@ -15,6 +16,10 @@ const char* ReadLine(const char* text, char* line);
 // Splits a zero-terminated line in place into words (quoted words may hold white space) and
 // fills words (kMaxWords + 1 entries); the entry after the last word is null. Returns the count.
 int SplitWords(char* line, char** words);
+
+// The first word of a zero-terminated line exactly as SplitWords would cut it, found without
+// splitting the line (the line is not changed); empty when the line has no word.
+std::string_view FirstWord(const char* line);
 
 // Index of word in the table (exact, case-sensitive, first match), or -1.
 int FindKeyword(const char* const* table, int tableLength, const char* word);

@@ -17,6 +17,8 @@ int usageError(const char* usage);
 
 int cmdCat(ToolArgs args);
 int cmdExists(ToolArgs args);
+int cmdGameset(ToolArgs args);
 int cmdImage(ToolArgs args);
 int cmdLs(ToolArgs args);
 int cmdQxp(ToolArgs args);
+int cmdText(ToolArgs args);

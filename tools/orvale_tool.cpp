@@ -21,12 +21,15 @@ struct Command {
 const Command kCommands[] = {
     {"cat", cmdCat, "cat PATH                  write a game file to standard output"},
     {"exists", cmdExists, "exists PATH               exit 0 when the file exists, 1 otherwise"},
+    {"gameset", cmdGameset, "gameset PATH [--list KIND | --definition CLASS NAME]\n"
+                            "                            load a game set; counts, one list, or one definition"},
     {"image", cmdImage, "image info PATH           print WIDTH HEIGHT FORMAT of a TGA or PCX picture\n"
                         "  image topcx PATH OUT.pcx  write a P8 or 24-bit picture as a PCX file"},
     {"ls", cmdLs, "ls FOLDER                 list the files of a game folder"},
     {"qxp", cmdQxp, "qxp list ARCHIVE          list the files of one archive file\n"
                     "  qxp extract ARCHIVE DIR   write every file of an archive file below DIR\n"
                     "  qxp pack OUT.qxp PATH...  pack game files, found by the file search, into a new archive"},
+    {"text", cmdText, "text NAME                 the language file's text for a name"},
 };
 
 int printHelp(FILE* out) {

@@ -1,0 +1,511 @@
+// The game set loader: the start file and its links, read in two passes. Pass 0 declares names,
+// pass 1 reads bodies through one reader per block keyword.
+
+#include <cstring>
+#include <memory>
+
+#include "files/filesystem.h"
+#include "gameset/gameset_local.h"
+#include "render/loading_screen.h"
+#include "shell/settings.h"
+#include "text/fatal.h"
+
+const char* const kBlockKeywords[kBlockKeywordCount] = {
+    "DECLARE_ITEM",
+    "DEFINE_VALUE",
+    "APPEARANCE_TAG",
+    "ANIMATION_TAG",
+    "USER",
+    "LEVEL",
+    "PLAYER",
+    "CITY",
+    "TOWN",
+    "BUILDING",
+    "CHARACTER",
+    "CONTAINER",
+    "FORMATION",
+    "MARKER",
+    "MISSILE",
+    "PROP",
+    "ARMY",
+    "TERRAIN_ZONE",
+    "COMMAND",
+    "ACTION_SEQUENCE",
+    "CHARACTER_LADDER",
+    "USER_EXTENSION",
+    "LEVEL_EXTENSION",
+    "PLAYER_EXTENSION",
+    "CITY_EXTENSION",
+    "TOWN_EXTENSION",
+    "BUILDING_EXTENSION",
+    "CHARACTER_EXTENSION",
+    "CONTAINER_EXTENSION",
+    "FORMATION_EXTENSION",
+    "MARKER_EXTENSION",
+    "MISSILE_EXTENSION",
+    "PROP_EXTENSION",
+    "ARMY_EXTENSION",
+    "DECLARE_ALIAS",
+    "ASSOCIATE_CATEGORY",
+    "DECLARE_ASSOCIATE_CATEGORY",
+    "ORDER",
+    "TASK",
+    "REACTION",
+    "DIPLOMATIC_LADDER",
+    "DEFAULT_DIPLOMATIC_STATUS",
+    "INDEV_EQUATION",
+    "INDEV_OBJECT_FINDER_DEFINITION",
+    "INDEV_ACTION_SEQUENCE",
+    "EQUATION",
+    "OBJECT_FINDER_DEFINITION",
+    "TYPE_TAG",
+    "OBJECT_CREATION",
+    "GAME_EVENT",
+    "PACKAGE_RECEIPT_TRIGGER",
+    "VALUE_TAG",
+    "DEFAULT_VALUE_TAG_INTERPRETATION",
+    "ORDER_ASSIGNMENT",
+    "ORDER_CATEGORY",
+    "TASK_CATEGORY",
+    "PACKAGE",
+    "GAME_TEXT_WINDOW",
+    "3D_CLIP",
+    "CAMERA_PATH",
+    "WORK_ORDER",
+    "COMMISSION",
+    "PLAN",
+    "CONDITION",
+    "INDIVIDUAL_ITEM",
+    "FOOTPRINT",
+    "DECLARE_ATTACHMENT_POINT_TYPE",
+};
+
+GameSet gameSet;
+
+namespace {
+
+
+constexpr const char* kPredeclaredItems[kPredeclaredItemCount] = {
+    "Food",
+    "Wood",
+    "Gold",
+    "Stone",
+    "Hit Points",
+    "Hit Point Capacity",
+    "Hit Points Of Object Being Spawned",
+    "Hit Point Capacity Of Object Being Spawned",
+    "Actual Sight Range",
+};
+
+constexpr const char* kPredeclaredEvents[kPredeclaredEventCount] = {
+    "On Stampdown",      "On Level Start",   "On Control Transferred",
+    "On Conversion End", "On Termination",   "On Destruction",
+    "On Spawn",          "On Share Tile",    "On Idle",
+    "On Busy",           "On Object Enters", "On Subordinate Received",
+};
+
+// What pass 0 does with a block keyword.
+enum class Declare {
+    Nothing,
+    Name,               // add the name; a one-line declaration
+    UniqueName,         // add the name unless it is there
+    Value,              // DEFINE_VALUE: the name and its number
+    Definition,         // an object class block
+    NameAndSkip,        // add the name, skip to the closing line
+    UniqueNameAndSkip,  // GAME_TEXT_WINDOW
+    DiplomaticLadder,   // STATUS lines up to END_DIPLOMATIC_LADDER
+};
+
+struct BlockKind {
+    Declare declare;
+    GrowStringList GameSet::*names;  // the declaration list, or null
+    // The line that ends the block, for skipping it whole. Class blocks close at their first line
+    // that begins with "END_".
+    const char* closingLine;
+};
+
+// Indexed by BlockKeyword.
+const BlockKind kBlockKinds[kBlockKeywordCount] = {
+    {Declare::UniqueName, &GameSet::items, nullptr},                             // DECLARE_ITEM
+    {Declare::Value, &GameSet::values, nullptr},                                 // DEFINE_VALUE
+    {Declare::Name, &GameSet::appearanceTags, nullptr},                          // APPEARANCE_TAG
+    {Declare::Name, &GameSet::animationTags, nullptr},                           // ANIMATION_TAG
+    {Declare::Definition, nullptr, nullptr},                                     // USER
+    {Declare::Definition, nullptr, nullptr},                                     // LEVEL
+    {Declare::Definition, nullptr, nullptr},                                     // PLAYER
+    {Declare::Definition, nullptr, nullptr},                                     // CITY
+    {Declare::Definition, nullptr, nullptr},                                     // TOWN
+    {Declare::Definition, nullptr, nullptr},                                     // BUILDING
+    {Declare::Definition, nullptr, nullptr},                                     // CHARACTER
+    {Declare::Definition, nullptr, nullptr},                                     // CONTAINER
+    {Declare::Definition, nullptr, nullptr},                                     // FORMATION
+    {Declare::Definition, nullptr, nullptr},                                     // MARKER
+    {Declare::Definition, nullptr, nullptr},                                     // MISSILE
+    {Declare::Definition, nullptr, nullptr},                                     // PROP
+    {Declare::Definition, nullptr, nullptr},                                     // ARMY
+    {Declare::Definition, nullptr, nullptr},                                     // TERRAIN_ZONE
+    {Declare::NameAndSkip, &GameSet::commands, "END_COMMAND"},                   // COMMAND
+    {Declare::NameAndSkip, &GameSet::actionSequences, "END_ACTION_SEQUENCE"},    // ACTION_SEQUENCE
+    {Declare::NameAndSkip, &GameSet::characterLadders, "END_CHARACTER_LADDER"},  // CHARACTER_LADDER
+    {Declare::Nothing, nullptr, nullptr},                                        // USER_EXTENSION
+    {Declare::Nothing, nullptr, nullptr},                                        // LEVEL_EXTENSION
+    {Declare::Nothing, nullptr, nullptr},                                        // PLAYER_EXTENSION
+    {Declare::Nothing, nullptr, nullptr},                                        // CITY_EXTENSION
+    {Declare::Nothing, nullptr, nullptr},                                        // TOWN_EXTENSION
+    {Declare::Nothing, nullptr, nullptr},                                        // BUILDING_EXTENSION
+    {Declare::Nothing, nullptr, nullptr},                                        // CHARACTER_EXTENSION
+    {Declare::Nothing, nullptr, nullptr},                                        // CONTAINER_EXTENSION
+    {Declare::Nothing, nullptr, nullptr},                                        // FORMATION_EXTENSION
+    {Declare::Nothing, nullptr, nullptr},                                        // MARKER_EXTENSION
+    {Declare::Nothing, nullptr, nullptr},                                        // MISSILE_EXTENSION
+    {Declare::Nothing, nullptr, nullptr},                                        // PROP_EXTENSION
+    {Declare::Nothing, nullptr, nullptr},                                        // ARMY_EXTENSION
+    {Declare::Name, &GameSet::aliases, nullptr},                                 // DECLARE_ALIAS
+    {Declare::Name, &GameSet::associateCategories, nullptr},                     // ASSOCIATE_CATEGORY
+    {Declare::Name, &GameSet::associateCategories, nullptr},                     // DECLARE_ASSOCIATE_CATEGORY
+    {Declare::NameAndSkip, &GameSet::orders, "END_ORDER"},                       // ORDER
+    {Declare::NameAndSkip, &GameSet::tasks, "END_TASK"},                         // TASK
+    {Declare::NameAndSkip, &GameSet::reactions, "END_REACTION"},                 // REACTION
+    {Declare::DiplomaticLadder, &GameSet::diplomaticStatuses, "END_DIPLOMATIC_LADDER"},  // DIPLOMATIC_LADDER
+    {Declare::Nothing, nullptr, nullptr},                         // DEFAULT_DIPLOMATIC_STATUS
+    {Declare::NameAndSkip, &GameSet::equations, "END_EQUATION"},  // INDEV_EQUATION
+    {Declare::NameAndSkip, &GameSet::finderDefinitions,
+     "END_OBJECT_FINDER_DEFINITION"},                                          // INDEV_OBJECT_FINDER_...
+    {Declare::NameAndSkip, &GameSet::actionSequences, "END_ACTION_SEQUENCE"},  // INDEV_ACTION_SEQUENCE
+    {Declare::NameAndSkip, &GameSet::equations, "END_EQUATION"},               // EQUATION
+    {Declare::NameAndSkip, &GameSet::finderDefinitions,
+     "END_OBJECT_FINDER_DEFINITION"},                                          // OBJECT_FINDER_DEFINITION
+    {Declare::Name, &GameSet::typeTags, nullptr},                              // TYPE_TAG
+    {Declare::NameAndSkip, &GameSet::objectCreations, "END_OBJECT_CREATION"},  // OBJECT_CREATION
+    {Declare::Name, &GameSet::events, nullptr},                                // GAME_EVENT
+    {Declare::NameAndSkip, &GameSet::packageReceiptTriggers,
+     "END_PACKAGE_RECEIPT_TRIGGER"},                // PACKAGE_RECEIPT_...
+    {Declare::Name, &GameSet::valueTags, nullptr},  // VALUE_TAG
+    {Declare::Nothing, nullptr, nullptr},           // DEFAULT_VALUE_TAG_INTERPRETATION
+    {Declare::NameAndSkip, &GameSet::orderAssignments, "END_ORDER_ASSIGNMENT"},   // ORDER_ASSIGNMENT
+    {Declare::Name, &GameSet::orderCategories, nullptr},                          // ORDER_CATEGORY
+    {Declare::Name, &GameSet::taskCategories, nullptr},                           // TASK_CATEGORY
+    {Declare::NameAndSkip, &GameSet::packages, "END_PACKAGE"},                    // PACKAGE
+    {Declare::UniqueNameAndSkip, &GameSet::textWindows, "GAME_TEXT_WINDOW_END"},  // GAME_TEXT_WINDOW
+    {Declare::NameAndSkip, &GameSet::clips, "END_3D_CLIP"},                       // 3D_CLIP
+    {Declare::NameAndSkip, &GameSet::cameraPaths, "END_CAMERA_PATH"},             // CAMERA_PATH
+    {Declare::NameAndSkip, &GameSet::workOrders, "END_WORK_ORDER"},               // WORK_ORDER
+    {Declare::NameAndSkip, &GameSet::commissions, "END_COMMISSION"},              // COMMISSION
+    {Declare::NameAndSkip, &GameSet::plans, "END_PLAN"},                          // PLAN
+    {Declare::NameAndSkip, &GameSet::conditions, "END_CONDITION"},                // CONDITION
+    {Declare::UniqueName, &GameSet::items, nullptr},                              // INDIVIDUAL_ITEM
+    // A footprint is declared by its header alone; its body lines are met as top-level lines.
+    {Declare::Name, &GameSet::footprints, nullptr},            // FOOTPRINT
+    {Declare::Name, &GameSet::attachmentPointTypes, nullptr},  // DECLARE_ATTACHMENT_POINT_TYPE
+};
+
+// ---- Pass 0 ----
+
+const char* requireHeaderName(const BlockHeader& header) {
+    const char* name = header.name();
+    if (!name)
+        FatalError("Game set file \"%s\": %s without a name.", header.path.c_str(),
+                   kBlockKeywords[header.keyword]);
+    return name;
+}
+
+const char* declareDiplomaticLadder(const char* text) {
+    TextLine line;
+    for (;;) {
+        text = readBodyLine(text, line, "UEOF");
+        if (line.is("END_DIPLOMATIC_LADDER")) return text;
+        if (line.is("STATUS") && line.count >= 2) gameSet.diplomaticStatuses.add(line.words[1]);
+    }
+}
+
+const char* declareBlock(const char* text, const BlockHeader& header) {
+    const BlockKind& kind = kBlockKinds[header.keyword];
+    switch (kind.declare) {
+        case Declare::Nothing:
+            return text;
+        case Declare::Name:
+            (gameSet.*kind.names).add(requireHeaderName(header));
+            return text;
+        case Declare::UniqueName:
+            (gameSet.*kind.names).addUnique(requireHeaderName(header));
+            return text;
+        case Declare::Value:
+            gameSet.values.add(requireHeaderName(header));
+            gameSet.valueNumbers.push_back(parseFloat(header.count > 2 ? header.words[2] : nullptr));
+            return text;
+        case Declare::Definition:
+            return declareClassBlock(text, header);
+        case Declare::NameAndSkip:
+            (gameSet.*kind.names).add(requireHeaderName(header));
+            return SkipToKeywordLine(text, kind.closingLine);
+        case Declare::UniqueNameAndSkip:
+            (gameSet.*kind.names).addUnique(requireHeaderName(header));
+            return SkipToKeywordLine(text, kind.closingLine);
+        case Declare::DiplomaticLadder:
+            return declareDiplomaticLadder(text);
+    }
+    return text;
+}
+
+// ---- Pass 1 ----
+
+// Blocks whose readers come with the script runtime and the later definition kinds are skipped
+// whole, to the same closing line pass 0 skipped to, so that nothing inside them is taken for a
+// top-level line. Their readers replace this entry in the table.
+const char* skipBlock(const char* text, const BlockHeader& header) {
+    return SkipToKeywordLine(text, kBlockKinds[header.keyword].closingLine);
+}
+
+// A footprint's body ends at its first line that begins with "END_".
+const char* skipFootprint(const char* text, const BlockHeader&) {
+    TextLine line;
+    do text = readBodyLine(text, line, "UEOF");
+    while (!beginsWithEnd(line));
+    return text;
+}
+
+const char* readDefaultDiplomaticStatus(const char* text, const BlockHeader& header) {
+    gameSet.defaultDiplomaticStatus = findName(gameSet.diplomaticStatuses, header.name());
+    return text;
+}
+
+// The value determiner is built by the script runtime from the words kept here.
+const char* readDefaultValueTagInterpretation(const char* text, const BlockHeader& header) {
+    int valueTag = findName(gameSet.valueTags, header.name());
+    if (valueTag >= 0)
+        gameSet.defaultValueTagInterpretations[size_t(valueTag)] =
+            ScriptWords(header.words + 2, header.words + header.count);
+    return text;
+}
+
+// Indexed by BlockKeyword; null: nothing to read, the block's lines are met as top-level lines.
+const BlockReader kPass1Readers[kBlockKeywordCount] = {
+    nullptr,                            // DECLARE_ITEM
+    nullptr,                            // DEFINE_VALUE
+    nullptr,                            // APPEARANCE_TAG
+    nullptr,                            // ANIMATION_TAG
+    readClassBlock,                     // USER
+    readClassBlock,                     // LEVEL
+    readClassBlock,                     // PLAYER
+    readClassBlock,                     // CITY
+    readClassBlock,                     // TOWN
+    readClassBlock,                     // BUILDING
+    readClassBlock,                     // CHARACTER
+    readClassBlock,                     // CONTAINER
+    readClassBlock,                     // FORMATION
+    readClassBlock,                     // MARKER
+    readClassBlock,                     // MISSILE
+    readClassBlock,                     // PROP
+    readClassBlock,                     // ARMY
+    readClassBlock,                     // TERRAIN_ZONE
+    skipBlock,                          // COMMAND
+    skipBlock,                          // ACTION_SEQUENCE
+    skipBlock,                          // CHARACTER_LADDER: ladders have names only
+    readExtensionBlock,                 // USER_EXTENSION
+    readExtensionBlock,                 // LEVEL_EXTENSION
+    readExtensionBlock,                 // PLAYER_EXTENSION
+    readExtensionBlock,                 // CITY_EXTENSION
+    readExtensionBlock,                 // TOWN_EXTENSION
+    readExtensionBlock,                 // BUILDING_EXTENSION
+    readExtensionBlock,                 // CHARACTER_EXTENSION
+    readExtensionBlock,                 // CONTAINER_EXTENSION
+    readExtensionBlock,                 // FORMATION_EXTENSION
+    readExtensionBlock,                 // MARKER_EXTENSION
+    readExtensionBlock,                 // MISSILE_EXTENSION
+    readExtensionBlock,                 // PROP_EXTENSION
+    readExtensionBlock,                 // ARMY_EXTENSION
+    nullptr,                            // DECLARE_ALIAS
+    nullptr,                            // ASSOCIATE_CATEGORY
+    nullptr,                            // DECLARE_ASSOCIATE_CATEGORY
+    skipBlock,                          // ORDER
+    skipBlock,                          // TASK
+    skipBlock,                          // REACTION
+    nullptr,                            // DIPLOMATIC_LADDER
+    readDefaultDiplomaticStatus,        // DEFAULT_DIPLOMATIC_STATUS
+    skipBlock,                          // INDEV_EQUATION
+    skipBlock,                          // INDEV_OBJECT_FINDER_DEFINITION
+    skipBlock,                          // INDEV_ACTION_SEQUENCE
+    skipBlock,                          // EQUATION
+    skipBlock,                          // OBJECT_FINDER_DEFINITION
+    nullptr,                            // TYPE_TAG
+    skipBlock,                          // OBJECT_CREATION
+    nullptr,                            // GAME_EVENT
+    skipBlock,                          // PACKAGE_RECEIPT_TRIGGER
+    nullptr,                            // VALUE_TAG
+    readDefaultValueTagInterpretation,  // DEFAULT_VALUE_TAG_INTERPRETATION
+    skipBlock,                          // ORDER_ASSIGNMENT
+    nullptr,                            // ORDER_CATEGORY
+    nullptr,                            // TASK_CATEGORY
+    skipBlock,                          // PACKAGE
+    skipBlock,                          // GAME_TEXT_WINDOW
+    skipBlock,                          // 3D_CLIP
+    skipBlock,                          // CAMERA_PATH
+    nullptr,                            // WORK_ORDER
+    nullptr,                            // COMMISSION
+    nullptr,                            // PLAN
+    skipBlock,                          // CONDITION
+    nullptr,                            // INDIVIDUAL_ITEM
+    skipFootprint,                      // FOOTPRINT
+    nullptr,                            // DECLARE_ATTACHMENT_POINT_TYPE
+};
+
+// ---- Files and links ----
+
+bool hasExtension(std::string_view name, std::string_view extension) {
+    size_t dot = name.rfind('.');
+    return dot != std::string_view::npos && equalsIgnoringCase(name.substr(dot), extension);
+}
+
+// The files a LINK_GAME_SET argument names, below the game set folder.
+std::vector<std::string> linkedFiles(std::string_view argument) {
+    size_t star = argument.find('*');
+    if (star == std::string_view::npos) return {kGameSetFolder + std::string(argument)};
+    if (star + 1 >= argument.size() || argument[star + 1] != '.') return {};
+    std::string folder = kGameSetFolder + std::string(argument.substr(0, star));
+    std::string_view extension = argument.substr(star + 1);
+    GrowStringList names;
+    listFiles(folder, names);
+    std::vector<std::string> links;
+    for (uint32_t i = 0; i < names.count; ++i)
+        if (hasExtension(names.at(i), extension)) links.push_back(joinGamePath(folder, names.at(i)));
+    return links;
+}
+
+// Reads one file in one pass and returns the links it names that were not visited yet.
+std::vector<std::string> readGameSetFile(const std::string& path, int pass, GrowStringList& visited) {
+    visited.add(path);
+    if (!fileExists(path)) {
+        printTrace("WARNING: Linked game set file \"%s\" doesn't exist.\n", path.c_str());
+        return {};
+    }
+    FileData file = loadTextFile(path);
+    std::string folder = folderOfPath(path);
+    std::vector<std::string> links;
+    auto line = std::make_unique<TextLine>();
+    const char* text = file.text();
+    while (*text) {
+        text = line->read(text);
+        if (line->count == 0) continue;
+        if (line->count >= 2 && line->is("LINK_GAME_SET")) {
+            for (std::string& link : linkedFiles(line->words[1]))
+                if (!visited.contains(link)) links.push_back(std::move(link));
+            continue;
+        }
+        static const KeywordTable blockKeywords(kBlockKeywords, kBlockKeywordCount);
+        int keyword = blockKeywords.find(line->words[0]);
+        if (keyword < 0) continue;
+        BlockHeader header{keyword, line->words, line->count, path, folder};
+        if (pass == 0)
+            text = declareBlock(text, header);
+        else if (BlockReader read = kPass1Readers[keyword])
+            text = read(text, header);
+    }
+    return links;
+}
+
+// A file's own blocks come before those of the files it links; links are followed depth first and
+// every file is read at most once per pass.
+void readFileTree(std::string_view startFile, int pass) {
+    GrowStringList visited;
+    struct Pending {
+        std::vector<std::string> links;
+        size_t next = 0;
+    };
+    std::vector<Pending> stack;
+    stack.push_back({readGameSetFile(std::string(startFile), pass, visited)});
+    while (!stack.empty()) {
+        Pending& top = stack.back();
+        if (top.next == top.links.size()) {
+            stack.pop_back();
+            continue;
+        }
+        std::string link = std::move(top.links[top.next++]);
+        if (visited.contains(link)) continue;
+        std::vector<std::string> links = readGameSetFile(link, pass, visited);
+        stack.push_back({std::move(links)});
+    }
+}
+
+void predeclareNames() {
+    gameSet.appearanceTags.add("Default");
+    gameSet.animationTags.add("Default");
+    gameSet.animationTags.add("Idle");
+    gameSet.subtypeNames.add("Default");
+    for (const char* event : kPredeclaredEvents) gameSet.events.add(event);
+    for (const char* item : kPredeclaredItems) gameSet.items.add(item);
+}
+
+void allocateSlots() {
+    allocateDefinitionSlots();
+    gameSet.defaultValueTagInterpretations.resize(gameSet.valueTags.count);
+}
+
+// Forgets the model folder answers when a load ends, also by a fatal error that a test catches.
+struct ModelFolderCacheScope {
+    ModelFolderCacheScope() { clearModelFolderCache(); }
+    ~ModelFolderCacheScope() { clearModelFolderCache(); }
+};
+
+}  // namespace
+
+void loadGameSet(std::string_view path) {
+    clearGameSet();
+    ModelFolderCacheScope folderCache;
+    detectEdition();
+    predeclareNames();
+    ShowLoadingMessage("Gameset pass 0\n");
+    readFileTree(path, 0);
+    declareStandardDefinitions();
+    allocateSlots();
+    ShowLoadingMessage("Gameset pass 1\n");
+    readFileTree(path, 1);
+    ShowLoadingMessage("Game set loaded!\n");
+    gameSet.loaded = true;
+}
+
+void clearGameSet() {
+    gameSet = GameSet{};
+}
+
+int findName(const GrowStringList& list, const char* name) {
+    return name ? list.find(name) : -1;
+}
+
+int requireName(const GrowStringList& list, const char* name) {
+    int index = findName(list, name);
+    if (index < 0) FatalError("Something not found.");
+    return index;
+}
+
+KeywordTable::KeywordTable(const char* const* table, int length) : entries(table) {
+    for (int i = 0; i < length; ++i)
+        if (FindKeyword(table, i, table[i]) < 0) index.add(hashIgnoringCase(table[i]), i);
+}
+
+int KeywordTable::find(const char* word) const {
+    return index.find(hashIgnoringCase(word), [&](int i) { return std::strcmp(entries[i], word) == 0; });
+}
+
+const char* readBodyLine(const char* text, TextLine& line, const char* endOfTextMessage) {
+    for (;;) {
+        if (*text == 0) FatalError("%s", endOfTextMessage);
+        text = line.read(text);
+        if (line.count > 0) return text;
+    }
+}
+
+bool beginsWithEnd(const TextLine& line) {
+    return line.count > 0 && std::strncmp(line.words[0], "END_", 4) == 0;
+}
+
+std::string folderOfPath(std::string_view path) {
+    size_t slash = path.rfind('\\');
+    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+std::string joinGamePath(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
+    path += name;
+    return path;
+}

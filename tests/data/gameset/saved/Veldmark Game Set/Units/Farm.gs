@@ -1,0 +1,20 @@
+BUILDING "Farm"
+    ITEM "Hit Points" 300
+    HAS_STATIC_SHADOW
+    HAS_DYNAMIC_SHADOW
+    HAS_STATIC_SHADOW
+    BUILDING_TYPE RURAL
+    BLUEPRINT_TOOLTIP "Tip_Farm"
+END_BUILDING
+
+CHARACTER_EXTENSION "Peasant"
+    ITEM "Wood" 7
+    INTRINSIC_REACTION "Flee"
+END_CHARACTER_EXTENSION
+
+// The same class and name again: declared once, read twice into one definition.
+CHARACTER "Peasant" "Elsewhere\"
+    ITEM "Stone" 3
+    PHYSICAL_SUBTYPE "DEFAULT"
+    END_PHYSICAL_SUBTYPE
+END_CHARACTER
