@@ -1,0 +1,39 @@
+// Players, the level and the people who live in the valley.
+
+PLAYER "Human Player"
+	ITEM "Food" 200
+	ITEM "Wood" 150
+	ITEM "Gold" 50
+	ITEM "Stone" 25
+END_PLAYER
+
+LEVEL "Valley"
+END_LEVEL
+
+CHARACTER "Peasant"
+	ITEM "Hit Points" 40
+	ITEM "Hit Point Capacity" 40
+	BLUEPRINT_TOOLTIP "Tooltip Peasant"
+	HAS_DYNAMIC_SHADOW
+	DISPLAYS_ITEM "Hit Points"
+	PHYSICAL_SUBTYPE "Man"
+	END_PHYSICAL_SUBTYPE
+	PHYSICAL_SUBTYPE "Woman"
+	END_PHYSICAL_SUBTYPE
+	MAP_TYPE_TAG "Dwelling" BUILDING "Farmhouse"
+END_CHARACTER
+
+CHARACTER "Soldier"
+	INHERITS_FROM "Peasant"
+	ITEM "Hit Points" 80
+	ITEM "Hit Point Capacity" 80
+	ITEM "Iron" 2
+	BLUEPRINT_TOOLTIP "Tooltip Soldier"
+	HAS_DYNAMIC_SHADOW
+	SCALE_APPEARANCE 1.1 1.1 1.1
+END_CHARACTER
+
+// Every peasant starts a little cheerful.
+CHARACTER_EXTENSION "Peasant"
+	STARTS_WITH_ITEM "Morale" 5
+END_CHARACTER_EXTENSION

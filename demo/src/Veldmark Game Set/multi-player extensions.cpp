@@ -1,0 +1,5 @@
+// The demo game of orvale: Greenvale, a small valley shared by two peoples.
+// This is the file levels name; it only links the others.
+
+LINK_GAME_SET "Demo\declarations.cpp"
+LINK_GAME_SET "Demo\Classes\*.cpp"
