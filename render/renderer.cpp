@@ -1,15 +1,24 @@
 #include "render/renderer.h"
 
+#include <cstdlib>
+
 #include "text/fatal.h"
 
 IRenderer* renderer = nullptr;
 int framesPresented = 0;
+uint32_t fogColor = 0;
 HeightGrid terrainHeightGrid;
 
 void RBatch::makeRoom(int vertexCount, int indexCount) {
     if (vertexCount > maxVertices) FatalError("Too many vertices to fit in the batch.");
     if (indexCount > maxIndices) FatalError("Too many indices to fit in the batch.");
     if (usedVertices + vertexCount > maxVertices || usedIndices + indexCount > maxIndices) Flush();
+}
+
+void* allocateRenderMemory(int count, size_t elementSize) {
+    void* memory = std::calloc(size_t(count > 0 ? count : 1), elementSize);
+    if (!memory) FatalError("Out of memory for a render buffer of %i elements.", count);
+    return memory;
 }
 
 int mapPartVertexCount(int w, int h) {

@@ -2,19 +2,6 @@
 
 #include <cstdlib>
 
-#include "text/fatal.h"
-
-namespace {
-
-template <typename T>
-T* allocateElements(int count) {
-    auto* memory = static_cast<T*>(std::calloc(size_t(count > 0 ? count : 1), sizeof(T)));
-    if (!memory) FatalError("Out of memory for a render buffer of %i elements.", count);
-    return memory;
-}
-
-}  // namespace
-
 RBatch* NULLRenderer::CreateBatch(int maxVertices, int maxIndices) {
     return new RBatchNULL(maxVertices, maxIndices);
 }
@@ -29,8 +16,8 @@ RIndexBuffer* NULLRenderer::CreateIndexBuffer(int count) {
 
 RBatchNULL::RBatchNULL(int maxVertices, int maxIndices)
     : RBatch(maxVertices, maxIndices),
-      vertexMemory(allocateElements<BatchVertex>(maxVertices)),
-      indexMemory(allocateElements<uint16_t>(maxIndices)) {}
+      vertexMemory(allocateRenderElements<BatchVertex>(maxVertices)),
+      indexMemory(allocateRenderElements<uint16_t>(maxIndices)) {}
 
 RBatchNULL::~RBatchNULL() {
     std::free(vertexMemory);
@@ -47,13 +34,13 @@ void RBatchNULL::Next(int vertexCount, int indexCount, BatchVertex** vertices, u
     usedIndices += indexCount;
 }
 
-RVertexBufferNULL::RVertexBufferNULL(int count) : RVertexBuffer(count), memory(allocateElements<BatchVertex>(count)) {}
+RVertexBufferNULL::RVertexBufferNULL(int count) : RVertexBuffer(count), memory(allocateRenderElements<BatchVertex>(count)) {}
 
 RVertexBufferNULL::~RVertexBufferNULL() {
     std::free(memory);
 }
 
-RIndexBufferNULL::RIndexBufferNULL(int count) : RIndexBuffer(count), memory(allocateElements<uint16_t>(count)) {}
+RIndexBufferNULL::RIndexBufferNULL(int count) : RIndexBuffer(count), memory(allocateRenderElements<uint16_t>(count)) {}
 
 RIndexBufferNULL::~RIndexBufferNULL() {
     std::free(memory);

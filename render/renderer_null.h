@@ -35,9 +35,9 @@ public:
     void BeginMapDrawing() override {}
     void DrawPart(MapPart*) override {}
     void EnableAlphaBlend() override {}
-    void CreateMesh(Mesh*) override {}
+    void CreateMesh(MeshDrawData*) override {}
     void BeginMeshDrawing() override {}
-    void DrawMesh(Mesh*, int) override {}
+    void DrawMesh(MeshDrawData*, int) override {}
     RBatch* CreateBatch(int maxVertices, int maxIndices) override;
     void BeginBatchDrawing() override {}
     uint32_t ConvertColor(uint32_t color) override { return color; }
