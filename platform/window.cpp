@@ -40,6 +40,7 @@ uint32_t createdAt = 0;
 bool closeSent = false;
 
 MessageSource* installedSource = nullptr;
+ExitHandler exitHandler = nullptr;
 
 bool isDue(uint32_t now, uint32_t due) {
     return int32_t(now - due) >= 0;  // ticks wrap; compare by difference
@@ -423,6 +424,10 @@ bool windowExists() {
     return window != nullptr;
 }
 
+void setWindowProcedure(WindowProcedure procedure) {
+    windowProcedure = procedure;
+}
+
 void destroyWindow() {
     if (!window) return;
     setMessageBoxOwner(nullptr);
@@ -499,7 +504,12 @@ void postQuitMessage(int exitCode) {
     posted.push_back(message);
 }
 
+void setExitHandler(ExitHandler handler) {
+    exitHandler = handler;
+}
+
 void exitProcess(int exitCode) {
+    if (exitHandler) exitHandler(exitCode);
     std::fflush(stdout);
     std::fflush(stderr);
     std::exit(exitCode);

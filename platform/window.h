@@ -9,6 +9,7 @@ namespace platform {
 
 // Virtual-key codes: every code is below 256 so that key tables are 256 bytes. Letters and digits
 // are their upper-case characters.
+// clang-format off
 enum VirtualKey : int {
     KeyNone = 0,
     KeyBackspace = 0x08,
@@ -30,70 +31,19 @@ enum VirtualKey : int {
     KeyDown = 0x28,
     KeyInsert = 0x2D,
     KeyDelete = 0x2E,
-    Key0 = '0',
-    Key1,
-    Key2,
-    Key3,
-    Key4,
-    Key5,
-    Key6,
-    Key7,
-    Key8,
-    Key9,
-    KeyA = 'A',
-    KeyB,
-    KeyC,
-    KeyD,
-    KeyE,
-    KeyF,
-    KeyG,
-    KeyH,
-    KeyI,
-    KeyJ,
-    KeyK,
-    KeyL,
-    KeyM,
-    KeyN,
-    KeyO,
-    KeyP,
-    KeyQ,
-    KeyR,
-    KeyS,
-    KeyT,
-    KeyU,
-    KeyV,
-    KeyW,
-    KeyX,
-    KeyY,
-    KeyZ,
-    KeyNumpad0 = 0x60,
-    KeyNumpad1,
-    KeyNumpad2,
-    KeyNumpad3,
-    KeyNumpad4,
-    KeyNumpad5,
-    KeyNumpad6,
-    KeyNumpad7,
-    KeyNumpad8,
-    KeyNumpad9,
+    Key0 = '0', Key1, Key2, Key3, Key4, Key5, Key6, Key7, Key8, Key9,
+    KeyA = 'A', KeyB, KeyC, KeyD, KeyE, KeyF, KeyG, KeyH, KeyI, KeyJ, KeyK, KeyL, KeyM,
+    KeyN, KeyO, KeyP, KeyQ, KeyR, KeyS, KeyT, KeyU, KeyV, KeyW, KeyX, KeyY, KeyZ,
+    KeyNumpad0 = 0x60, KeyNumpad1, KeyNumpad2, KeyNumpad3, KeyNumpad4,
+    KeyNumpad5, KeyNumpad6, KeyNumpad7, KeyNumpad8, KeyNumpad9,
     KeyNumpadMultiply = 0x6A,
     KeyNumpadAdd = 0x6B,
     KeyNumpadSubtract = 0x6D,
     KeyNumpadDecimal = 0x6E,
     KeyNumpadDivide = 0x6F,
-    KeyF1 = 0x70,
-    KeyF2,
-    KeyF3,
-    KeyF4,
-    KeyF5,
-    KeyF6,
-    KeyF7,
-    KeyF8,
-    KeyF9,
-    KeyF10,
-    KeyF11,
-    KeyF12,
+    KeyF1 = 0x70, KeyF2, KeyF3, KeyF4, KeyF5, KeyF6, KeyF7, KeyF8, KeyF9, KeyF10, KeyF11, KeyF12,
 };
+// clang-format on
 constexpr int kVirtualKeyCount = 256;
 
 enum class MessageKind {
@@ -153,6 +103,9 @@ using WindowProcedure = void (*)(const Message& message);
 // window (fatal "Window creation failed."), shows it and makes it the owner of message boxes.
 void createWindow(const WindowDescription& description, WindowProcedure procedure);
 bool windowExists();
+// Replaces the procedure that dispatched messages go to (createWindow sets it; tests without a
+// window set it themselves).
+void setWindowProcedure(WindowProcedure procedure);
 // Hides and forgets the window and queues Destroy.
 void destroyWindow();
 void setWindowTitle(const char* title);
@@ -174,6 +127,10 @@ void defaultWindowProcedure(const Message& message);
 void postQuitMessage(int exitCode);
 // Ends the process with that exit code, flushing the standard streams.
 [[noreturn]] void exitProcess(int exitCode);
+// Tests see the exit instead: while a handler is set, exitProcess calls it first. A handler that
+// throws keeps the process alive.
+using ExitHandler = void (*)(int exitCode);
+void setExitHandler(ExitHandler handler);
 
 // Starts the thread-less timer: once every intervalMs the queue yields a Timer message, and
 // dispatching it calls callback. One timer exists; starting it again replaces it.

@@ -110,6 +110,7 @@ bool toolWindowsWantMouse() {
 }
 
 void beginToolWindowFrame() {
+    if (!toolWindowsActive()) return;
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(float(settings.screenSize[0]), float(settings.screenSize[1]));
     uint32_t now = platform::ticks();
@@ -126,6 +127,7 @@ void beginToolWindowFrame() {
 }
 
 void renderToolWindows() {
+    if (!toolWindowsActive()) return;
     ImGui::Render();
     renderImGuiDrawData(ImGui::GetDrawData());
 }

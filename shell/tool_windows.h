@@ -10,7 +10,8 @@ bool toolWindowsActive();
 bool toolWindowsWantKeyboard();
 bool toolWindowsWantMouse();
 // Starts a tool-window frame with the client size, the time since the previous one and the
-// current Ctrl, Shift and Alt states.
+// current Ctrl, Shift and Alt states. This and renderToolWindows do nothing before the context
+// exists.
 void beginToolWindowFrame();
 // Ends the frame and draws it (InitImGuiDrawing and the buffer operations).
 void renderToolWindows();
