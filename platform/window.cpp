@@ -8,6 +8,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/host_allocations.h"
 #include "platform/system.h"
 #include "platform/window_owner.h"
 #include "text/fatal.h"
@@ -385,10 +386,13 @@ void createWindow(const WindowDescription& description, WindowProcedure procedur
     // and an interrupt from a terminal ends the process as it would any other program.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    HostLibraryAllocations hostLibraries;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         FatalError("Class registration failed.");
     }
+    // Hands the display back in order however the process ends normally (a fatal error skips it).
+    std::atexit(SDL_Quit);
     uint32_t flags = SDL_WINDOW_HIDDEN;
     int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED;
     if (description.fullscreen) {
