@@ -14,5 +14,9 @@ class HostLibraryAllocations {
     HostLibraryAllocations& operator=(const HostLibraryAllocations&) = delete;
 };
 #else
-class HostLibraryAllocations {};
+class HostLibraryAllocations {
+  public:
+    HostLibraryAllocations() {}
+    ~HostLibraryAllocations() {}
+};
 #endif

@@ -83,6 +83,22 @@ protected:
     void makeRoom(int vertexCount, int indexCount);
 };
 
+// A batch kept in two heap arrays of its full capacity (the back ends without device storage).
+class RBatchHeap : public RBatch {
+public:
+    RBatchHeap(int maxVertices, int maxIndices);
+    ~RBatchHeap() override;
+    RBatchHeap(const RBatchHeap&) = delete;
+    RBatchHeap& operator=(const RBatchHeap&) = delete;
+    void Begin() override {}
+    void End() override {}
+    void Next(int vertexCount, int indexCount, BatchVertex** vertices, uint16_t** indices, int* firstVertex) override;
+
+protected:
+    BatchVertex* vertexMemory;
+    uint16_t* indexMemory;
+};
+
 // Vertex and index memory for the tool windows' draw lists; lives for one draw list.
 class RVertexBuffer {
 public:
@@ -100,6 +116,33 @@ public:
     virtual uint16_t* Lock() = 0;
     virtual void Unlock() = 0;
     const int count;
+};
+
+// Vertex and index buffers in heap memory (the back ends without device storage).
+class RVertexBufferHeap : public RVertexBuffer {
+public:
+    explicit RVertexBufferHeap(int count);
+    ~RVertexBufferHeap() override;
+    RVertexBufferHeap(const RVertexBufferHeap&) = delete;
+    RVertexBufferHeap& operator=(const RVertexBufferHeap&) = delete;
+    BatchVertex* Lock() override { return memory; }
+    void Unlock() override {}
+
+protected:
+    BatchVertex* memory;
+};
+
+class RIndexBufferHeap : public RIndexBuffer {
+public:
+    explicit RIndexBufferHeap(int count);
+    ~RIndexBufferHeap() override;
+    RIndexBufferHeap(const RIndexBufferHeap&) = delete;
+    RIndexBufferHeap& operator=(const RIndexBufferHeap&) = delete;
+    uint16_t* Lock() override { return memory; }
+    void Unlock() override {}
+
+protected:
+    uint16_t* memory;
 };
 
 class IRenderer {

@@ -402,32 +402,12 @@ void OGL1Renderer::InitImGuiDrawing() {
     InitRectDrawing();
 }
 
-RBatchOGL1::RBatchOGL1(int maxVertices, int maxIndices)
-    : RBatch(maxVertices, maxIndices),
-      vertexMemory(allocateRenderElements<BatchVertex>(maxVertices)),
-      indexMemory(allocateRenderElements<uint16_t>(maxIndices)) {}
-
-RBatchOGL1::~RBatchOGL1() {
-    std::free(vertexMemory);
-    std::free(indexMemory);
-}
-
 void RBatchOGL1::Flush() {
     if (usedVertices > 0) {
         setBatchVertexPointers(reinterpret_cast<uintptr_t>(vertexMemory));
         glDrawElements(GL_TRIANGLES, usedIndices, GL_UNSIGNED_SHORT, indexMemory);
     }
     usedVertices = usedIndices = 0;
-}
-
-void RBatchOGL1::Next(int vertexCount, int indexCount, BatchVertex** vertices, uint16_t** indices,
-                      int* firstVertex) {
-    makeRoom(vertexCount, indexCount);
-    *vertices = vertexMemory + usedVertices;
-    *indices = indexMemory + usedIndices;
-    *firstVertex = usedVertices;
-    usedVertices += vertexCount;
-    usedIndices += indexCount;
 }
 
 RBatchOGL1_BO::RBatchOGL1_BO(int maxVertices, int maxIndices) : RBatch(maxVertices, maxIndices) {
@@ -494,20 +474,6 @@ void RBatchOGL1_BO::Next(int vertexCount, int indexCount, BatchVertex** vertices
     usedIndices += indexCount;
 }
 
-RVertexBufferOGL1::RVertexBufferOGL1(int count)
-    : RVertexBuffer(count), memory(allocateRenderElements<BatchVertex>(count)) {}
-
-RVertexBufferOGL1::~RVertexBufferOGL1() {
-    std::free(memory);
-}
-
 void RVertexBufferOGL1::Unlock() {
     for (int i = 0; i < count; ++i) memory[i].color = exchangeRedAndBlue(memory[i].color);
-}
-
-RIndexBufferOGL1::RIndexBufferOGL1(int count)
-    : RIndexBuffer(count), memory(allocateRenderElements<uint16_t>(count)) {}
-
-RIndexBufferOGL1::~RIndexBufferOGL1() {
-    std::free(memory);
 }

@@ -55,19 +55,10 @@ class OGL1Renderer : public IRenderer {
 };
 
 // A batch in heap arrays, drawn from client memory.
-class RBatchOGL1 : public RBatch {
+class RBatchOGL1 : public RBatchHeap {
   public:
-    RBatchOGL1(int maxVertices, int maxIndices);
-    ~RBatchOGL1() override;
-    void Begin() override {}
-    void End() override {}
+    using RBatchHeap::RBatchHeap;
     void Flush() override;
-    void Next(int vertexCount, int indexCount, BatchVertex** vertices, uint16_t** indices,
-              int* firstVertex) override;
-
-  private:
-    BatchVertex* vertexMemory;
-    uint16_t* indexMemory;
 };
 
 // A batch in two ARB buffer objects, mapped write-only while it fills and unmapped to draw. Begin
@@ -94,24 +85,13 @@ class RBatchOGL1_BO : public RBatch {
 };
 
 // Callers write 0xAARRGGBB; Unlock turns the colours into OpenGL's byte order.
-class RVertexBufferOGL1 : public RVertexBuffer {
+class RVertexBufferOGL1 : public RVertexBufferHeap {
   public:
-    explicit RVertexBufferOGL1(int count);
-    ~RVertexBufferOGL1() override;
-    BatchVertex* Lock() override { return memory; }
+    using RVertexBufferHeap::RVertexBufferHeap;
     void Unlock() override;
-
-  private:
-    BatchVertex* memory;
 };
 
-class RIndexBufferOGL1 : public RIndexBuffer {
+class RIndexBufferOGL1 : public RIndexBufferHeap {
   public:
-    explicit RIndexBufferOGL1(int count);
-    ~RIndexBufferOGL1() override;
-    uint16_t* Lock() override { return memory; }
-    void Unlock() override {}
-
-  private:
-    uint16_t* memory;
+    using RIndexBufferHeap::RIndexBufferHeap;
 };

@@ -82,17 +82,21 @@ LevelChoice levelChoiceOf(const StartScreen& screen, bool play) {
     return LevelChoice{std::string("Save_Games\\") + screen.names.at(uint32_t(screen.selected)), false, play};
 }
 
+StartScreenAction runStartScreenFrame(StartScreen& screen) {
+    beginToolWindowFrame();
+    StartScreenAction action = drawStartScreenWindow(screen);
+    renderer->BeginDrawing();
+    renderToolWindows();
+    renderer->EndDrawing();
+    pumpMessages();
+    return action;
+}
+
 bool runStartScreen(LevelChoice* choice) {
     StartScreen screen;
     screen.names = buildStartScreenList();
     for (;;) {
-        beginToolWindowFrame();
-        StartScreenAction action = drawStartScreenWindow(screen);
-        renderer->BeginDrawing();
-        renderToolWindows();
-        renderer->EndDrawing();
-        pumpMessages();
-        switch (action) {
+        switch (StartScreenAction action = runStartScreenFrame(screen)) {
             case StartScreenAction::None:
                 continue;
             case StartScreenAction::Exit:

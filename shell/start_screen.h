@@ -35,5 +35,8 @@ struct LevelChoice {
 };
 LevelChoice levelChoiceOf(const StartScreen& screen, bool play);
 
+// One frame of the start screen: its tool-window frame, drawing and message pump; returns what the
+// user chose in it.
+StartScreenAction runStartScreenFrame(StartScreen& screen);
 // Runs the start screen frame by frame until the user chooses. False when the user pressed Exit.
 bool runStartScreen(LevelChoice* choice);

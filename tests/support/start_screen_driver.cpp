@@ -4,10 +4,6 @@
 
 #include <stdexcept>
 
-#include "render/renderer.h"
-#include "shell/tool_windows.h"
-#include "shell/window.h"
-
 namespace {
 
 ImGuiWindow* startScreenWindow() {
@@ -34,13 +30,7 @@ StartScreenDriver::StartScreenDriver() {
 }
 
 StartScreenAction StartScreenDriver::frame() {
-    beginToolWindowFrame();
-    StartScreenAction action = drawStartScreenWindow(screen);
-    renderer->BeginDrawing();
-    renderToolWindows();
-    renderer->EndDrawing();
-    pumpMessages();
-    return action;
+    return runStartScreenFrame(screen);
 }
 
 void StartScreenDriver::settle() {
