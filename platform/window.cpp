@@ -53,70 +53,53 @@ bool isDue(uint32_t now, uint32_t due) {
 
 namespace {
 
+struct KeyOfScancode {
+    SDL_Scancode code;
+    int key;
+};
+
+// Every key but the letters, by position.
+const KeyOfScancode kKeysByPosition[] = {
+    {SDL_SCANCODE_BACKSPACE, KeyBackspace},
+    {SDL_SCANCODE_TAB, KeyTab},
+    {SDL_SCANCODE_RETURN, KeyEnter},
+    {SDL_SCANCODE_KP_ENTER, KeyEnter},
+    {SDL_SCANCODE_LSHIFT, KeyShift},
+    {SDL_SCANCODE_RSHIFT, KeyShift},
+    {SDL_SCANCODE_LCTRL, KeyControl},
+    {SDL_SCANCODE_RCTRL, KeyControl},
+    {SDL_SCANCODE_LALT, KeyAlt},
+    {SDL_SCANCODE_RALT, KeyAlt},
+    {SDL_SCANCODE_PAUSE, KeyPause},
+    {SDL_SCANCODE_ESCAPE, KeyEscape},
+    {SDL_SCANCODE_SPACE, KeySpace},
+    {SDL_SCANCODE_PAGEUP, KeyPageUp},
+    {SDL_SCANCODE_PAGEDOWN, KeyPageDown},
+    {SDL_SCANCODE_END, KeyEnd},
+    {SDL_SCANCODE_HOME, KeyHome},
+    {SDL_SCANCODE_LEFT, KeyLeft},
+    {SDL_SCANCODE_UP, KeyUp},
+    {SDL_SCANCODE_RIGHT, KeyRight},
+    {SDL_SCANCODE_DOWN, KeyDown},
+    {SDL_SCANCODE_INSERT, KeyInsert},
+    {SDL_SCANCODE_DELETE, KeyDelete},
+    {SDL_SCANCODE_0, Key0},
+    {SDL_SCANCODE_KP_0, KeyNumpad0},
+    {SDL_SCANCODE_KP_MULTIPLY, KeyNumpadMultiply},
+    {SDL_SCANCODE_KP_PLUS, KeyNumpadAdd},
+    {SDL_SCANCODE_KP_MINUS, KeyNumpadSubtract},
+    {SDL_SCANCODE_KP_PERIOD, KeyNumpadDecimal},
+    {SDL_SCANCODE_KP_DIVIDE, KeyNumpadDivide},
+};
+
 int virtualKeyOfScancode(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) return KeyF1 + (code - SDL_SCANCODE_F1);
     if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return Key1 + (code - SDL_SCANCODE_1);
-    if (code == SDL_SCANCODE_0) return Key0;
     if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
         return KeyNumpad1 + (code - SDL_SCANCODE_KP_1);
-    switch (code) {
-        case SDL_SCANCODE_BACKSPACE:
-            return KeyBackspace;
-        case SDL_SCANCODE_TAB:
-            return KeyTab;
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER:
-            return KeyEnter;
-        case SDL_SCANCODE_LSHIFT:
-        case SDL_SCANCODE_RSHIFT:
-            return KeyShift;
-        case SDL_SCANCODE_LCTRL:
-        case SDL_SCANCODE_RCTRL:
-            return KeyControl;
-        case SDL_SCANCODE_LALT:
-        case SDL_SCANCODE_RALT:
-            return KeyAlt;
-        case SDL_SCANCODE_PAUSE:
-            return KeyPause;
-        case SDL_SCANCODE_ESCAPE:
-            return KeyEscape;
-        case SDL_SCANCODE_SPACE:
-            return KeySpace;
-        case SDL_SCANCODE_PAGEUP:
-            return KeyPageUp;
-        case SDL_SCANCODE_PAGEDOWN:
-            return KeyPageDown;
-        case SDL_SCANCODE_END:
-            return KeyEnd;
-        case SDL_SCANCODE_HOME:
-            return KeyHome;
-        case SDL_SCANCODE_LEFT:
-            return KeyLeft;
-        case SDL_SCANCODE_UP:
-            return KeyUp;
-        case SDL_SCANCODE_RIGHT:
-            return KeyRight;
-        case SDL_SCANCODE_DOWN:
-            return KeyDown;
-        case SDL_SCANCODE_INSERT:
-            return KeyInsert;
-        case SDL_SCANCODE_DELETE:
-            return KeyDelete;
-        case SDL_SCANCODE_KP_0:
-            return KeyNumpad0;
-        case SDL_SCANCODE_KP_MULTIPLY:
-            return KeyNumpadMultiply;
-        case SDL_SCANCODE_KP_PLUS:
-            return KeyNumpadAdd;
-        case SDL_SCANCODE_KP_MINUS:
-            return KeyNumpadSubtract;
-        case SDL_SCANCODE_KP_PERIOD:
-            return KeyNumpadDecimal;
-        case SDL_SCANCODE_KP_DIVIDE:
-            return KeyNumpadDivide;
-        default:
-            return KeyNone;
-    }
+    for (const KeyOfScancode& entry : kKeysByPosition)
+        if (entry.code == code) return entry.key;
+    return KeyNone;
 }
 
 // Letters follow the keyboard layout, as their labels do; every other key is taken by position.

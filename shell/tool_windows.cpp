@@ -18,6 +18,10 @@ namespace {
 uint32_t previousFrameTicks = 0;
 bool anyFrameYet = false;
 
+constexpr int kMouseButtons = 2;
+bool buttonDown[kMouseButtons];
+bool pressedSinceLastFrame[kMouseButtons];
+
 void mapKeys(ImGuiIO& io) {
     using namespace platform;
     io.KeyMap[ImGuiKey_Tab] = KeyTab;
@@ -95,6 +99,8 @@ void createToolWindowContext() {
     loadFont(io);
     makeFontTexture(io);
     anyFrameYet = false;
+    for (int button = 0; button < kMouseButtons; ++button)
+        buttonDown[button] = pressedSinceLastFrame[button] = false;
 }
 
 bool toolWindowsActive() {
@@ -109,9 +115,20 @@ bool toolWindowsWantMouse() {
     return toolWindowsActive() && ImGui::GetIO().WantCaptureMouse;
 }
 
+void setToolWindowMouseButton(int button, bool down) {
+    if (button < 0 || button >= kMouseButtons) return;
+    buttonDown[button] = down;
+    if (down) pressedSinceLastFrame[button] = true;
+}
+
 void beginToolWindowFrame() {
     if (!toolWindowsActive()) return;
     ImGuiIO& io = ImGui::GetIO();
+    // A click quicker than a frame would otherwise never be seen.
+    for (int button = 0; button < kMouseButtons; ++button) {
+        io.MouseDown[button] = buttonDown[button] || pressedSinceLastFrame[button];
+        pressedSinceLastFrame[button] = false;
+    }
     io.DisplaySize = ImVec2(float(settings.screenSize[0]), float(settings.screenSize[1]));
     uint32_t now = platform::ticks();
     // ImGui needs time to pass between frames: frames within one millisecond count a tenth of one.

@@ -9,6 +9,9 @@ void createToolWindowContext();
 bool toolWindowsActive();
 bool toolWindowsWantKeyboard();
 bool toolWindowsWantMouse();
+// A left (0) or right (1) button went down or up. The tool windows see it at their next frame,
+// a press even when the release came before that frame.
+void setToolWindowMouseButton(int button, bool down);
 // Starts a tool-window frame with the client size, the time since the previous one and the
 // current Ctrl, Shift and Alt states. This and renderToolWindows do nothing before the context
 // exists.

@@ -82,7 +82,7 @@ void onButton(const platform::Message& message, int guiButton, bool down, bool& 
     input.mouseX = message.x;
     input.mouseY = message.y;
     if (toolWindowsActive()) {
-        ImGui::GetIO().MouseDown[guiButton] = down;
+        setToolWindowMouseButton(guiButton, down);
         if (toolWindowsWantMouse()) return;
     }
     held = down;

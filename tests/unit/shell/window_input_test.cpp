@@ -102,7 +102,9 @@ TEST_F(WindowInput, ButtonsReachTheProgramOnlyWhenTheToolWindowsDoNotTakeTheMous
     pumpMessages();
     EXPECT_TRUE(input.leftHeld);
     EXPECT_TRUE(input.rightHeld);
+    beginToolWindowFrame();
     EXPECT_TRUE(io.MouseDown[0]);
+    renderToolWindows();
     EXPECT_EQ(input.mouseX, 12);
     EXPECT_EQ(input.mouseY, 22);
     EXPECT_EQ(io.MousePos.x, 10.0f) << "the GUI's position comes from mouse moves";
@@ -111,9 +113,24 @@ TEST_F(WindowInput, ButtonsReachTheProgramOnlyWhenTheToolWindowsDoNotTakeTheMous
     messages.mouse(MessageKind::LeftButtonUp, 13, 23).mouse(MessageKind::MiddleButtonDown, 14, 24);
     pumpMessages();
     EXPECT_TRUE(input.leftHeld) << "the GUI took the release";
+    beginToolWindowFrame();
     EXPECT_FALSE(io.MouseDown[0]);
+    renderToolWindows();
     EXPECT_TRUE(input.middleHeld) << "the middle button never goes to the GUI";
     EXPECT_EQ(input.mouseX, 14);
+}
+
+TEST_F(WindowInput, AClickShorterThanAFrameStillReachesTheToolWindows) {
+    withToolWindows();
+    ImGuiIO& io = ImGui::GetIO();
+    messages.mouse(MessageKind::LeftButtonDown, 5, 5).mouse(MessageKind::LeftButtonUp, 5, 5);
+    pumpMessages();
+    beginToolWindowFrame();
+    EXPECT_TRUE(io.MouseDown[0]);
+    renderToolWindows();
+    beginToolWindowFrame();
+    EXPECT_FALSE(io.MouseDown[0]);
+    renderToolWindows();
 }
 
 TEST_F(WindowInput, ResizingResetsTheRendererOnlyForANewSizeAndNeverWhileMinimised) {
