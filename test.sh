@@ -12,6 +12,30 @@ cmake --build build/test -j"$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+# The window tests (CTest label "window") get a private Xvfb on a free display number, with its
+# screen kept as a file for screenshots; it goes when this script ends. Without Xvfb they skip.
+xvfb_pid=""
+trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true' EXIT
+unset DISPLAY
+if command -v Xvfb >/dev/null 2>&1; then
+  xvfb_dir="$PWD/build/test/xvfb"
+  mkdir -p "$xvfb_dir"
+  rm -f "$xvfb_dir/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -fbdir "$xvfb_dir" \
+    3>"$xvfb_dir/display" 2>"$xvfb_dir/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    grep -q '^[0-9][0-9]*$' "$xvfb_dir/display" 2>/dev/null && break
+    sleep 0.1
+  done
+  if grep -q '^[0-9][0-9]*$' "$xvfb_dir/display" 2>/dev/null; then
+    export DISPLAY=":$(head -n1 "$xvfb_dir/display")"
+    export ORVALE_XVFB_FBDIR="$xvfb_dir"
+  else
+    echo "Xvfb did not start (see $xvfb_dir/xvfb.log): window tests skipped"
+  fi
+fi
 ctest --test-dir build/test --output-on-failure -j"$jobs"
 
 # Fuzzing needs clang's libFuzzer; it gets a build folder of its own.

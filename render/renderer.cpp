@@ -1,15 +1,55 @@
 #include "render/renderer.h"
 
+#include <cstdlib>
+
 #include "text/fatal.h"
 
 IRenderer* renderer = nullptr;
 int framesPresented = 0;
+uint32_t fogColor = 0;
 HeightGrid terrainHeightGrid;
 
 void RBatch::makeRoom(int vertexCount, int indexCount) {
     if (vertexCount > maxVertices) FatalError("Too many vertices to fit in the batch.");
     if (indexCount > maxIndices) FatalError("Too many indices to fit in the batch.");
     if (usedVertices + vertexCount > maxVertices || usedIndices + indexCount > maxIndices) Flush();
+}
+
+RBatchHeap::RBatchHeap(int maxVertices, int maxIndices)
+    : RBatch(maxVertices, maxIndices),
+      vertexMemory(allocateRenderElements<BatchVertex>(maxVertices)),
+      indexMemory(allocateRenderElements<uint16_t>(maxIndices)) {}
+
+RBatchHeap::~RBatchHeap() {
+    std::free(vertexMemory);
+    std::free(indexMemory);
+}
+
+void RBatchHeap::Next(int vertexCount, int indexCount, BatchVertex** vertices, uint16_t** indices, int* firstVertex) {
+    makeRoom(vertexCount, indexCount);
+    *vertices = vertexMemory + usedVertices;
+    *indices = indexMemory + usedIndices;
+    *firstVertex = usedVertices;
+    usedVertices += vertexCount;
+    usedIndices += indexCount;
+}
+
+RVertexBufferHeap::RVertexBufferHeap(int count) : RVertexBuffer(count), memory(allocateRenderElements<BatchVertex>(count)) {}
+
+RVertexBufferHeap::~RVertexBufferHeap() {
+    std::free(memory);
+}
+
+RIndexBufferHeap::RIndexBufferHeap(int count) : RIndexBuffer(count), memory(allocateRenderElements<uint16_t>(count)) {}
+
+RIndexBufferHeap::~RIndexBufferHeap() {
+    std::free(memory);
+}
+
+void* allocateRenderMemory(int count, size_t elementSize) {
+    void* memory = std::calloc(size_t(count > 0 ? count : 1), elementSize);
+    if (!memory) FatalError("Out of memory for a render buffer of %i elements.", count);
+    return memory;
 }
 
 int mapPartVertexCount(int w, int h) {

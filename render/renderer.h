@@ -3,10 +3,11 @@
 // every back end provides. Colours are 0xAARRGGBB unless a comment says otherwise; matrices are 16
 // floats in row-vector convention (translation in elements 12, 13, 14).
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct Bitmap;
-struct Mesh;
 struct TerrainTileLists;
 
 // Opaque to callers: a texture name, a device texture, or 0 for the null renderer.
@@ -27,6 +28,24 @@ struct MapPart {
     TerrainTileLists* tileLists = nullptr;
     void* vertices = nullptr;
     void* indices = nullptr;
+};
+
+// A mesh's drawing data as the back ends read it. The model cache's Mesh derives from it and
+// fills it when it loads, so a Mesh is handed to CreateMesh and DrawMesh as it is.
+struct MeshMaterial {
+    TextureHandle texture = 0;
+    bool alphaTest = false;
+};
+struct MeshDrawData {
+    std::vector<float> positions;             // 3 floats per vertex
+    std::vector<std::vector<float>> uvLists;  // each 2 floats per vertex
+    std::vector<uint16_t> indices;            // absolute, 3 per triangle, in group order
+    std::vector<MeshMaterial> materials;      // group i is drawn with material i
+    std::vector<int> vertexStarts;            // one more entry than groups
+    std::vector<int> indexStarts;             // one more entry than groups
+    void* deviceData = nullptr;               // made by CreateMesh of a back end that needs it
+
+    int groupCount() const { return int(materials.size()); }
 };
 
 // The terrain's height array that CreateMapPart reads: (columns) × (rows) floats row by row, that
@@ -64,6 +83,22 @@ protected:
     void makeRoom(int vertexCount, int indexCount);
 };
 
+// A batch kept in two heap arrays of its full capacity (the back ends without device storage).
+class RBatchHeap : public RBatch {
+public:
+    RBatchHeap(int maxVertices, int maxIndices);
+    ~RBatchHeap() override;
+    RBatchHeap(const RBatchHeap&) = delete;
+    RBatchHeap& operator=(const RBatchHeap&) = delete;
+    void Begin() override {}
+    void End() override {}
+    void Next(int vertexCount, int indexCount, BatchVertex** vertices, uint16_t** indices, int* firstVertex) override;
+
+protected:
+    BatchVertex* vertexMemory;
+    uint16_t* indexMemory;
+};
+
 // Vertex and index memory for the tool windows' draw lists; lives for one draw list.
 class RVertexBuffer {
 public:
@@ -81,6 +116,33 @@ public:
     virtual uint16_t* Lock() = 0;
     virtual void Unlock() = 0;
     const int count;
+};
+
+// Vertex and index buffers in heap memory (the back ends without device storage).
+class RVertexBufferHeap : public RVertexBuffer {
+public:
+    explicit RVertexBufferHeap(int count);
+    ~RVertexBufferHeap() override;
+    RVertexBufferHeap(const RVertexBufferHeap&) = delete;
+    RVertexBufferHeap& operator=(const RVertexBufferHeap&) = delete;
+    BatchVertex* Lock() override { return memory; }
+    void Unlock() override {}
+
+protected:
+    BatchVertex* memory;
+};
+
+class RIndexBufferHeap : public RIndexBuffer {
+public:
+    explicit RIndexBufferHeap(int count);
+    ~RIndexBufferHeap() override;
+    RIndexBufferHeap(const RIndexBufferHeap&) = delete;
+    RIndexBufferHeap& operator=(const RIndexBufferHeap&) = delete;
+    uint16_t* Lock() override { return memory; }
+    void Unlock() override {}
+
+protected:
+    uint16_t* memory;
 };
 
 class IRenderer {
@@ -124,9 +186,11 @@ public:
     virtual void BeginMapDrawing() = 0;
     virtual void DrawPart(MapPart* part) = 0;
     virtual void EnableAlphaBlend() = 0;
-    virtual void CreateMesh(Mesh* mesh) = 0;
+    // Copies the mesh into device buffers where the back end keeps them.
+    virtual void CreateMesh(MeshDrawData* mesh) = 0;
     virtual void BeginMeshDrawing() = 0;
-    virtual void DrawMesh(Mesh* mesh, int uvList) = 0;
+    // Each material group in order, with texture-coordinate list uvList.
+    virtual void DrawMesh(MeshDrawData* mesh, int uvList) = 0;
     // The caller deletes the batch.
     virtual RBatch* CreateBatch(int maxVertices, int maxIndices) = 0;
     virtual void BeginBatchDrawing() = 0;
@@ -145,6 +209,22 @@ public:
 extern IRenderer* renderer;
 // Frames presented since the title timer last read it.
 extern int framesPresented;
+// The terrain's fog colour (0x00RRGGBB), which is also every frame's clear colour; black until a
+// terrain sets it.
+extern uint32_t fogColor;
+
+// Zeroed heap memory for count elements of a render buffer (at least one); fatal when memory runs
+// out. Release it with std::free.
+void* allocateRenderMemory(int count, size_t elementSize);
+template <typename T>
+T* allocateRenderElements(int count) {
+    return static_cast<T*>(allocateRenderMemory(count, sizeof(T)));
+}
+
+// 0xAARRGGBB with red and blue exchanged (and back): the byte order OpenGL reads colours in.
+constexpr uint32_t exchangeRedAndBlue(uint32_t color) {
+    return (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);
+}
 
 // The terrain strip of a part, the same for every back end: (w + 1) × (h + 1) vertices of x, y, z,
 // u, v and h × (2w + 3) strip indices. vertices and indices must have room for them.

@@ -35,9 +35,9 @@ public:
     void BeginMapDrawing() override {}
     void DrawPart(MapPart*) override {}
     void EnableAlphaBlend() override {}
-    void CreateMesh(Mesh*) override {}
+    void CreateMesh(MeshDrawData*) override {}
     void BeginMeshDrawing() override {}
-    void DrawMesh(Mesh*, int) override {}
+    void DrawMesh(MeshDrawData*, int) override {}
     RBatch* CreateBatch(int maxVertices, int maxIndices) override;
     void BeginBatchDrawing() override {}
     uint32_t ConvertColor(uint32_t color) override { return color; }
@@ -50,38 +50,18 @@ public:
 };
 
 // Heap-backed batch that reserves exactly as a drawing one does and draws nothing.
-class RBatchNULL : public RBatch {
+class RBatchNULL : public RBatchHeap {
 public:
-    RBatchNULL(int maxVertices, int maxIndices);
-    ~RBatchNULL() override;
-    void Begin() override {}
-    void End() override {}
+    using RBatchHeap::RBatchHeap;
     void Flush() override { usedVertices = usedIndices = 0; }
-    void Next(int vertexCount, int indexCount, BatchVertex** vertices, uint16_t** indices, int* firstVertex) override;
-
-private:
-    BatchVertex* vertexMemory;
-    uint16_t* indexMemory;
 };
 
-class RVertexBufferNULL : public RVertexBuffer {
+class RVertexBufferNULL : public RVertexBufferHeap {
 public:
-    explicit RVertexBufferNULL(int count);
-    ~RVertexBufferNULL() override;
-    BatchVertex* Lock() override { return memory; }
-    void Unlock() override {}
-
-private:
-    BatchVertex* memory;
+    using RVertexBufferHeap::RVertexBufferHeap;
 };
 
-class RIndexBufferNULL : public RIndexBuffer {
+class RIndexBufferNULL : public RIndexBufferHeap {
 public:
-    explicit RIndexBufferNULL(int count);
-    ~RIndexBufferNULL() override;
-    uint16_t* Lock() override { return memory; }
-    void Unlock() override {}
-
-private:
-    uint16_t* memory;
+    using RIndexBufferHeap::RIndexBufferHeap;
 };

@@ -1,24 +1,34 @@
 #include "shell/application.h"
 
-#include <cstdio>
-
 #include "files/filesystem.h"
 #include "render/loading_screen.h"
+#include "render/renderer.h"
+#include "shell/frame_loop.h"
 #include "shell/settings.h"
-#include "text/fatal.h"
+#include "shell/tool_windows.h"
+#include "shell/window.h"
+#include "text/language.h"
 
-GrowStringList buildStartScreenList() {
-    GrowStringList names;
-    names.add(kNewEmptyLevelEntry);
-    listFiles("Save_Games", names);
-    return names;
+namespace {
+
+LevelChoice lastChoice;
+
+// One frame of the loading screen, drawn for every shown progress message.
+void drawLoadingFrame() {
+    renderer->BeginDrawing();
+    renderer->EndDrawing();
 }
+
+}  // namespace
 
 const char* editionLine(int edition) {
     switch (edition) {
-        case 2: return "Veldmark Ascent detected";
-        case 1: return "Veldmark One/Original detected";
-        default: return "?";
+        case 2:
+            return "Veldmark Ascent detected";
+        case 1:
+            return "Veldmark One/Original detected";
+        default:
+            return "?";
     }
 }
 
@@ -32,15 +42,30 @@ const char* compilerLine() {
 #endif
 }
 
+const LevelChoice& chosenLevel() {
+    return lastChoice;
+}
+
+void loadChosenLevel(const std::string& path, bool newEmptyLevel, bool play) {
+    lastChoice = LevelChoice{path, newEmptyLevel, play};
+    if (play) frameState.gameRunning = true;
+    frameState.levelLoaded = true;
+    runFrameLoop();
+}
+
 void runApplication() {
     mountArchives("data.qxp");
+    loadLanguageFile();
+    createMainWindow();
+    setLoadingFrameFunction(drawLoadingFrame);
+    createToolWindowContext();
     detectEdition();
     StartLoadingScreen();
     AddLoadingLine("orvale Version 0.1.0.0");
     ShowLoadingMessage(compilerLine());
     ShowLoadingMessage(editionLine(gameEdition()));
 
-    // Until the window exists the start screen's choices are listed for the user.
-    GrowStringList names = buildStartScreenList();
-    for (uint32_t i = 0; i < names.count; ++i) std::printf("%s\n", names.at(i));
+    LevelChoice choice;
+    if (!runStartScreen(&choice)) return;
+    loadChosenLevel(choice.path, choice.newEmptyLevel, choice.play);
 }

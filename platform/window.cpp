@@ -1,0 +1,527 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+
+#include "platform/host_allocations.h"
+#include "platform/system.h"
+#include "platform/window_owner.h"
+#include "text/fatal.h"
+
+namespace platform {
+
+namespace {
+
+SDL_Window* window = nullptr;
+WindowProcedure windowProcedure = nullptr;
+std::string title;
+bool active = false;
+
+// Messages the window system makes itself (Quit, Destroy, system commands); they come first.
+std::deque<Message> posted;
+
+struct Timer {
+    uint32_t interval = 0;
+    uint32_t due = 0;
+    TimerCallback callback = nullptr;
+} timer;
+
+// Keys taken from the queue as down, by virtual key (both Shift keys are KeyShift, and so on).
+uint8_t keysDown[kVirtualKeyCount];
+// Alt or F10 while it is the only key pressed since it went down: releasing it opens the menu.
+int menuKeyCandidate = KeyNone;
+
+uint32_t closeAfterMs = 0;  // 0: no environment hook
+uint32_t createdAt = 0;
+bool closeSent = false;
+
+MessageSource* installedSource = nullptr;
+ExitHandler exitHandler = nullptr;
+
+bool isDue(uint32_t now, uint32_t due) {
+    return int32_t(now - due) >= 0;  // ticks wrap; compare by difference
+}
+
+}  // namespace
+
+// ---- Keys ----------------------------------------------------------------------------------
+
+namespace {
+
+struct KeyOfScancode {
+    SDL_Scancode code;
+    int key;
+};
+
+// Every key but the letters, by position.
+const KeyOfScancode kKeysByPosition[] = {
+    {SDL_SCANCODE_BACKSPACE, KeyBackspace},
+    {SDL_SCANCODE_TAB, KeyTab},
+    {SDL_SCANCODE_RETURN, KeyEnter},
+    {SDL_SCANCODE_KP_ENTER, KeyEnter},
+    {SDL_SCANCODE_LSHIFT, KeyShift},
+    {SDL_SCANCODE_RSHIFT, KeyShift},
+    {SDL_SCANCODE_LCTRL, KeyControl},
+    {SDL_SCANCODE_RCTRL, KeyControl},
+    {SDL_SCANCODE_LALT, KeyAlt},
+    {SDL_SCANCODE_RALT, KeyAlt},
+    {SDL_SCANCODE_PAUSE, KeyPause},
+    {SDL_SCANCODE_ESCAPE, KeyEscape},
+    {SDL_SCANCODE_SPACE, KeySpace},
+    {SDL_SCANCODE_PAGEUP, KeyPageUp},
+    {SDL_SCANCODE_PAGEDOWN, KeyPageDown},
+    {SDL_SCANCODE_END, KeyEnd},
+    {SDL_SCANCODE_HOME, KeyHome},
+    {SDL_SCANCODE_LEFT, KeyLeft},
+    {SDL_SCANCODE_UP, KeyUp},
+    {SDL_SCANCODE_RIGHT, KeyRight},
+    {SDL_SCANCODE_DOWN, KeyDown},
+    {SDL_SCANCODE_INSERT, KeyInsert},
+    {SDL_SCANCODE_DELETE, KeyDelete},
+    {SDL_SCANCODE_0, Key0},
+    {SDL_SCANCODE_KP_0, KeyNumpad0},
+    {SDL_SCANCODE_KP_MULTIPLY, KeyNumpadMultiply},
+    {SDL_SCANCODE_KP_PLUS, KeyNumpadAdd},
+    {SDL_SCANCODE_KP_MINUS, KeyNumpadSubtract},
+    {SDL_SCANCODE_KP_PERIOD, KeyNumpadDecimal},
+    {SDL_SCANCODE_KP_DIVIDE, KeyNumpadDivide},
+};
+
+int virtualKeyOfScancode(SDL_Scancode code) {
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) return KeyF1 + (code - SDL_SCANCODE_F1);
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return Key1 + (code - SDL_SCANCODE_1);
+    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
+        return KeyNumpad1 + (code - SDL_SCANCODE_KP_1);
+    for (const KeyOfScancode& entry : kKeysByPosition)
+        if (entry.code == code) return entry.key;
+    return KeyNone;
+}
+
+// Letters follow the keyboard layout, as their labels do; every other key is taken by position.
+int virtualKeyOf(const SDL_Keysym& keysym) {
+    if (keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) return KeyA + (keysym.sym - SDLK_a);
+    return virtualKeyOfScancode(keysym.scancode);
+}
+
+bool isMenuKey(int key) {
+    return key == KeyAlt || key == KeyF10;
+}
+
+Message keyMessage(int key, bool down, bool repeat) {
+    Message message;
+    // As on the game's home system: Alt, F10 and everything pressed with Alt are system keys,
+    // except the release of an Alt that was used together with another key.
+    bool altHeld = keysDown[KeyAlt] != 0;
+    bool system = isMenuKey(key) || (altHeld && key != KeyAlt);
+    if (!down && key == KeyAlt) system = menuKeyCandidate == KeyAlt;
+    if (system)
+        message.kind = down ? MessageKind::SystemKeyDown : MessageKind::SystemKeyUp;
+    else
+        message.kind = down ? MessageKind::KeyDown : MessageKind::KeyUp;
+    message.key = key;
+    message.repeat = repeat;
+    return message;
+}
+
+// Keeps the keyboard state, the active flag and the menu-key candidate in step with the messages
+// the program takes, whichever source they come from.
+void observe(const Message& message) {
+    switch (message.kind) {
+        case MessageKind::KeyDown:
+        case MessageKind::SystemKeyDown:
+            if (!message.repeat) menuKeyCandidate = isMenuKey(message.key) ? message.key : KeyNone;
+            keysDown[message.key & 0xFF] = 1;
+            return;
+        case MessageKind::KeyUp:
+        case MessageKind::SystemKeyUp:
+            keysDown[message.key & 0xFF] = 0;
+            return;
+        case MessageKind::Activate:
+            active = message.active;
+            // A window that loses the keyboard never hears of the keys released meanwhile.
+            if (!active) std::memset(keysDown, 0, sizeof keysDown);
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace
+
+// ---- The window's own queue over SDL --------------------------------------------------------
+
+namespace {
+
+Message mouseMessage(MessageKind kind, int x, int y) {
+    Message message;
+    message.kind = kind;
+    message.x = x;
+    message.y = y;
+    return message;
+}
+
+Message sizeMessage(SizeKind kind) {
+    Message message;
+    message.kind = MessageKind::Size;
+    message.sizeKind = kind;
+    if (kind != SizeKind::Minimised) SDL_GetWindowSize(window, &message.x, &message.y);
+    return message;
+}
+
+SizeKind currentSizeKind() {
+    uint32_t flags = SDL_GetWindowFlags(window);
+    if (flags & SDL_WINDOW_MINIMIZED) return SizeKind::Minimised;
+    return (flags & SDL_WINDOW_MAXIMIZED) ? SizeKind::Maximised : SizeKind::Restored;
+}
+
+// Decodes UTF-8 text into one Character message per code point; broken sequences are skipped.
+void queueCharacters(const char* text, std::deque<Message>& out) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        uint32_t code = *p;
+        int extra = code < 0x80           ? 0
+                    : (code >> 5) == 0x6  ? 1
+                    : (code >> 4) == 0xE  ? 2
+                    : (code >> 3) == 0x1E ? 3
+                                          : -1;
+        ++p;
+        if (extra < 0) continue;
+        code &= extra == 0 ? 0x7F : (0x3F >> extra);
+        bool broken = false;
+        for (int i = 0; i < extra; ++i, ++p) {
+            if ((*p & 0xC0) != 0x80) {
+                broken = true;
+                break;
+            }
+            code = (code << 6) | (*p & 0x3F);
+        }
+        if (broken) continue;
+        Message message;
+        message.kind = MessageKind::Character;
+        message.character = code;
+        out.push_back(message);
+    }
+}
+
+// Turns one SDL event into the messages the window procedure expects, in their order.
+void translate(const SDL_Event& event, std::deque<Message>& out) {
+    switch (event.type) {
+        case SDL_QUIT:
+            out.push_back(Message{MessageKind::Close});
+            return;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    out.push_back(Message{MessageKind::Close});
+                    return;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    out.push_back(Message{MessageKind::EraseBackground});
+                    out.push_back(Message{MessageKind::Paint});
+                    return;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    out.push_back(sizeMessage(SizeKind::Minimised));
+                    return;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    out.push_back(sizeMessage(SizeKind::Maximised));
+                    return;
+                case SDL_WINDOWEVENT_RESTORED:
+                    out.push_back(sizeMessage(SizeKind::Restored));
+                    return;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    Message message = sizeMessage(currentSizeKind());
+                    if (message.sizeKind == SizeKind::Minimised) return;  // the minimise itself says so
+                    message.x = event.window.data1;
+                    message.y = event.window.data2;
+                    out.push_back(message);
+                    return;
+                }
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_FOCUS_LOST: {
+                    Message message;
+                    message.kind = MessageKind::Activate;
+                    message.active = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                    out.push_back(message);
+                    return;
+                }
+                default:
+                    return;
+            }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            int key = virtualKeyOf(event.key.keysym);
+            if (key == KeyNone) return;
+            out.push_back(keyMessage(key, event.type == SDL_KEYDOWN, event.key.repeat != 0));
+            return;
+        }
+        case SDL_TEXTINPUT:
+            queueCharacters(event.text.text, out);
+            return;
+        case SDL_MOUSEMOTION:
+            out.push_back(mouseMessage(MessageKind::MouseMove, event.motion.x, event.motion.y));
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            MessageKind kind;
+            switch (event.button.button) {
+                case SDL_BUTTON_LEFT:
+                    kind = down ? MessageKind::LeftButtonDown : MessageKind::LeftButtonUp;
+                    break;
+                case SDL_BUTTON_RIGHT:
+                    kind = down ? MessageKind::RightButtonDown : MessageKind::RightButtonUp;
+                    break;
+                case SDL_BUTTON_MIDDLE:
+                    kind = down ? MessageKind::MiddleButtonDown : MessageKind::MiddleButtonUp;
+                    break;
+                default:
+                    return;
+            }
+            out.push_back(mouseMessage(kind, event.button.x, event.button.y));
+            return;
+        }
+        case SDL_MOUSEWHEEL: {
+            float notches = event.wheel.preciseY;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            Message message;
+            message.kind = MessageKind::MouseWheel;
+            message.wheelDelta = int(notches * 120.0f + (notches < 0 ? -0.5f : 0.5f));
+            SDL_GetMouseState(&message.x, &message.y);
+            if (message.wheelDelta != 0) out.push_back(message);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+class HostQueue : public MessageSource {
+  public:
+    bool next(Message& message) override {
+        while (translated.empty()) {
+            if (closeHookDue()) {
+                closeSent = true;
+                message = Message{MessageKind::Close};
+                return true;
+            }
+            SDL_Event event;
+            if (!SDL_PollEvent(&event)) return timerMessage(message);
+            translate(event, translated);
+        }
+        message = translated.front();
+        translated.pop_front();
+        return true;
+    }
+
+    void wait() override {
+        if (!translated.empty()) return;
+        // The timer and the close hook wake a sleeping program as a message would.
+        for (;;) {
+            uint32_t now = ticks();
+            if (timer.callback && isDue(now, timer.due)) return;
+            if (closeHookDue()) return;
+            int timeout = 1000;
+            if (timer.callback) timeout = int(timer.due - now);
+            if (SDL_WaitEventTimeout(nullptr, timeout > 0 ? timeout : 1)) return;
+        }
+    }
+
+  private:
+    // Like the home system's timer message, a due timer is reported only when nothing else waits.
+    bool timerMessage(Message& message) {
+        uint32_t now = ticks();
+        if (!timer.callback || !isDue(now, timer.due)) return false;
+        timer.due = now + timer.interval;
+        message = Message{MessageKind::Timer};
+        return true;
+    }
+
+    bool closeHookDue() const {
+        return closeAfterMs > 0 && !closeSent && isDue(ticks(), createdAt + closeAfterMs);
+    }
+
+    std::deque<Message> translated;
+};
+
+HostQueue hostQueue;
+
+MessageSource& source() {
+    return installedSource ? *installedSource : hostQueue;
+}
+
+uint32_t closeHookDelay() {
+    const char* value = std::getenv(kCloseAfterEnvironmentVariable);
+    if (!value || !*value) return 0;
+    long ms = std::strtol(value, nullptr, 10);
+    return ms > 0 ? uint32_t(ms) : 1;
+}
+
+}  // namespace
+
+// ---- Window ---------------------------------------------------------------------------------
+
+void createWindow(const WindowDescription& description, WindowProcedure procedure) {
+    // The program decides itself what closing means: no quit event after the last window closes,
+    // and an interrupt from a terminal ends the process as it would any other program.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    HostLibraryAllocations hostLibraries;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        FatalError("Class registration failed.");
+    }
+    // Hands the display back in order however the process ends normally (a fatal error skips it).
+    std::atexit(SDL_Quit);
+    uint32_t flags = SDL_WINDOW_HIDDEN;
+    int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED;
+    if (description.fullscreen) {
+        flags |= SDL_WINDOW_BORDERLESS;
+        x = y = 0;
+    } else {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    if (description.openGL) {
+        flags |= SDL_WINDOW_OPENGL;
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    }
+    window =
+        SDL_CreateWindow(description.title, x, y, description.clientWidth, description.clientHeight, flags);
+    if (!window) {
+        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        FatalError("Window creation failed.");
+    }
+    windowProcedure = procedure;
+    title = description.title;
+    setMessageBoxOwner(window);
+    SDL_ShowWindow(window);
+    active = (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    createdAt = ticks();
+    closeAfterMs = closeHookDelay();
+}
+
+bool windowExists() {
+    return window != nullptr;
+}
+
+void setWindowProcedure(WindowProcedure procedure) {
+    windowProcedure = procedure;
+}
+
+void destroyWindow() {
+    if (!window) return;
+    setMessageBoxOwner(nullptr);
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    posted.push_back(Message{MessageKind::Destroy});
+}
+
+void setWindowTitle(const char* text) {
+    title = text;
+    if (window) SDL_SetWindowTitle(window, text);
+}
+
+const char* windowTitle() {
+    return title.c_str();
+}
+
+bool isWindowActive() {
+    return active;
+}
+
+void* hostWindow() {
+    return window;
+}
+
+// ---- Queue ----------------------------------------------------------------------------------
+
+bool peekMessage(Message& message) {
+    if (!posted.empty()) {
+        message = posted.front();
+        posted.pop_front();
+    } else if (!source().next(message)) {
+        return false;
+    }
+    observe(message);
+    return true;
+}
+
+void waitMessage() {
+    if (posted.empty()) source().wait();
+}
+
+void dispatchMessage(const Message& message) {
+    if (message.kind == MessageKind::Timer) {
+        if (timer.callback) timer.callback();
+        return;
+    }
+    if (windowProcedure) windowProcedure(message);
+}
+
+void defaultWindowProcedure(const Message& message) {
+    switch (message.kind) {
+        case MessageKind::Close:
+            destroyWindow();
+            return;
+        case MessageKind::SystemKeyUp:
+            if (isMenuKey(message.key) && menuKeyCandidate == message.key) {
+                menuKeyCandidate = KeyNone;
+                Message command;
+                command.kind = MessageKind::SystemCommand;
+                command.command = SystemCommandKind::KeyMenu;
+                posted.push_back(command);
+            }
+            return;
+        default:
+            return;  // nothing else needs the window system: there is no window menu
+    }
+}
+
+void postQuitMessage(int exitCode) {
+    Message message;
+    message.kind = MessageKind::Quit;
+    message.exitCode = exitCode;
+    posted.push_back(message);
+}
+
+void setExitHandler(ExitHandler handler) {
+    exitHandler = handler;
+}
+
+void exitProcess(int exitCode) {
+    if (exitHandler) exitHandler(exitCode);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::exit(exitCode);
+}
+
+void startTimer(uint32_t intervalMs, TimerCallback callback) {
+    timer.interval = intervalMs;
+    timer.due = ticks() + intervalMs;
+    timer.callback = callback;
+}
+
+void keyboardState(uint8_t state[kVirtualKeyCount]) {
+    for (int key = 0; key < kVirtualKeyCount; ++key) state[key] = keysDown[key] ? 0x80 : 0;
+}
+
+bool isKeyDown(int key) {
+    return key >= 0 && key < kVirtualKeyCount && keysDown[key] != 0;
+}
+
+void setMessageSource(MessageSource* messageSource) {
+    installedSource = messageSource;
+    posted.clear();
+    std::memset(keysDown, 0, sizeof keysDown);
+    menuKeyCandidate = KeyNone;
+    active = false;
+}
+
+}  // namespace platform

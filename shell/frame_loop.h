@@ -1,0 +1,49 @@
+#pragma once
+// The frame loop: one pass draws the frame, pumps the messages and applies the keys and the mouse.
+
+#include <cstdint>
+#include <string>
+
+// The editor's own camera, used while no client is controlled.
+struct FreeCamera {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    float pitch = 0.0f, yaw = 0.0f;  // radians
+};
+
+// A line for the status bar that disappears after its duration (real milliseconds).
+struct TimedNotice {
+    std::string text;
+    uint32_t setAt = 0;
+    uint32_t duration = 0;
+    bool exists = false;
+};
+
+struct FrameState {
+    int framesLastSecond = 0;
+    int objectsDrawnThisFrame = 0;  // ODPF: counted by scene drawing, reset each drawn frame
+    bool gameRunning = false;
+    float gameSpeed = 1.0f;
+    bool inGameInterface = false;
+    TimedNotice notice;
+    bool menuBarVisible = true;
+    bool alignedMovement = false;
+    bool levelLoaded = false;  // from now on closing the window asks first
+    FreeCamera freeCamera;
+    // Mouse camera: whether the drag has its first position yet, and the last position.
+    bool mouseCameraDragging = false;
+    int mouseCameraX = 0, mouseCameraY = 0;
+};
+extern FrameState frameState;
+
+// Replaces the timed notice of the status line.
+void showNotice(const char* text, uint32_t durationMs);
+
+// One pass of the frame loop.
+void runFramePass();
+// Runs frame passes until the process ends; never returns.
+[[noreturn]] void runFrameLoop();
+
+// The frame's drawing: nothing of it happens while the window is minimised.
+void drawFrame();
+// The camera that the key and mouse controls move.
+FreeCamera& controlledCamera();

@@ -1,0 +1,158 @@
+// The real program as a user starts it: a settings file, a game folder, a window on the display,
+// the start screen, and the ways out of it.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "files/filesystem.h"
+#include "render/renderer_null.h"
+#include "shell/settings.h"
+#include "shell/tool_windows.h"
+#include "tests/support/scripted_input.h"
+#include "tests/support/start_screen_driver.h"
+#include "tests/support/temp_dir.h"
+#include "tests/window/child_process.h"
+#include "tests/window/gl_window.h"
+#include "tests/window/screenshot.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+
+// A working folder with settings.txt and a game folder with a language file and two saved games.
+class ProgramFolder {
+  public:
+    explicit ProgramFolder(const std::string& extraSettings) {
+        folder.write("game/saved/Languages/Language.txt", "\"Greeting\" \"Hello\"\n");
+        folder.write("game/saved/Save_Games/alpha.sav", "");
+        folder.write("game/saved/Save_Games/beta.lvl", "");
+        folder.write("settings.txt", "GAME_DIR \"" + folder / "game" + "\"\nSCREEN_SIZE " +
+                                         std::to_string(kScreenWidth) + " " + std::to_string(kScreenHeight) +
+                                         "\nVSYNC 0\n" + extraSettings);
+    }
+    const std::string& path() const { return folder.path(); }
+
+  private:
+    TempDir folder;
+};
+
+std::string xdotool(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command = {"xdotool"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return commandOutput(command);
+}
+
+// Polls until probe gives a non-empty answer or the time is up.
+std::string waitFor(int timeoutMs, const std::function<std::string()>& probe) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        std::string answer = probe();
+        if (!answer.empty() || Clock::now() > deadline) return answer;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// Where the start screen's "Exit" button is in a client area of the program's size: the same code
+// lays it out here on the null renderer.
+ImVec2 exitButtonOfTheStartScreen() {
+    Settings saved = settings;
+    settings = Settings{};
+    settings.screenSize[0] = kScreenWidth;
+    settings.screenSize[1] = kScreenHeight;
+    NULLRenderer null;
+    renderer = &null;
+    ScriptedMessages quiet;
+    createToolWindowContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    StartScreenDriver driver;
+    driver.settle();
+    ImVec2 exit = driver.buttonCentre("Exit");
+    destroyToolWindowContext();
+    renderer = nullptr;
+    settings = saved;
+    return exit;
+}
+
+class Program : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!haveDisplay()) GTEST_SKIP() << "no display (./test.sh starts Xvfb)";
+        if (!haveTool("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    }
+};
+
+TEST_F(Program, ShowsTheStartScreenAndItsFrameRateAndLeavesByExit) {
+    ProgramFolder folder("RENDERER 2\n");
+    ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(), {});
+    std::string window = waitFor(10000, [&] {
+        std::string found = xdotool({"search", "--pid", std::to_string(orvale.pid())});
+        return found.substr(0, found.find('\n'));
+    });
+    ASSERT_FALSE(window.empty()) << orvale.standardError();
+    auto shown = Clock::now();
+
+    std::string title = waitFor(2000, [&] {
+        std::string name = xdotool({"getwindowname", window});
+        return name.rfind("orvale - FPS: ", 0) == 0 ? name : "";
+    });
+    EXPECT_LE(Clock::now() - shown, std::chrono::milliseconds(2100));
+    EXPECT_TRUE(title.find(" - ODPF: 0") != std::string::npos) << title;
+
+    // The start screen, as the display shows it.
+    std::string geometry = xdotool({"getwindowgeometry", "--shell", window});
+    int x = 0, y = 0;
+    std::sscanf(geometry.c_str(), "WINDOW=%*d\nX=%d\nY=%d", &x, &y);
+    if (std::optional<Screenshot> shot = captureXvfbScreen(x, y, kScreenWidth, kScreenHeight)) {
+        std::string path = shot->save("start_screen_program");
+        EXPECT_GT(shot->count(0x294A7A, 4), 3000) << "no start screen title bar in " << path;
+    }
+
+    ImVec2 exit = exitButtonOfTheStartScreen();
+    xdotool({"mousemove", "--window", window, std::to_string(int(exit.x)), std::to_string(int(exit.y))});
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    xdotool({"mousedown", "1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    xdotool({"mouseup", "1"});
+    std::optional<int> code = orvale.waitForExit(10000);
+    ASSERT_TRUE(code.has_value()) << "Exit did not end the program";
+    EXPECT_EQ(*code, 0) << orvale.standardError();
+}
+
+TEST_F(Program, ClosingTheWindowOnTheStartScreenEndsItWithoutAQuestion) {
+    ProgramFolder folder("RENDERER 5\n");
+    ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(), {"ORVALE_CLOSE_AFTER_MS=500"});
+    std::optional<int> code = orvale.waitForExit(15000);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, 0) << orvale.standardError();
+    EXPECT_EQ(orvale.standardError().find("Do you really want to quit"), std::string::npos);
+    EXPECT_NE(orvale.standardOutput().find("using OpenGL 1 instead"), std::string::npos)
+        << "RENDERER 5 asks for Direct3D 9";
+}
+
+// Without any display: the null renderer on SDL's dummy video driver.
+TEST(ProgramWithoutDisplay, RunsTheStartScreenOnTheNullRendererAndCloses) {
+    ProgramFolder folder("RENDERER 0\n");
+    ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(),
+                        {"SDL_VIDEODRIVER=dummy", "DISPLAY=", "ORVALE_CLOSE_AFTER_MS=300"});
+    std::optional<int> code = orvale.waitForExit(15000);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, 0) << orvale.standardError();
+    EXPECT_EQ(orvale.standardError().find("Do you really want to quit"), std::string::npos);
+}
+
+TEST(ProgramWithoutDisplay, AMissingWindowSystemIsAFatalError) {
+    ProgramFolder folder("RENDERER 0\n");
+    ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(), {"SDL_VIDEODRIVER=nonexistent", "DISPLAY="});
+    std::optional<int> code = orvale.waitForExit(15000);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, 254);
+    EXPECT_NE(orvale.standardError().find("Class registration failed."), std::string::npos)
+        << orvale.standardError();
+}
+
+}  // namespace

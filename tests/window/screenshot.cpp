@@ -1,0 +1,76 @@
+#include "tests/window/screenshot.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+uint32_t bigEndian32(const std::string& bytes, size_t offset) {
+    return uint32_t(uint8_t(bytes[offset])) << 24 | uint32_t(uint8_t(bytes[offset + 1])) << 16 |
+           uint32_t(uint8_t(bytes[offset + 2])) << 8 | uint8_t(bytes[offset + 3]);
+}
+
+}  // namespace
+
+uint32_t Screenshot::at(int x, int y) const {
+    const uint8_t* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
+    return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+}
+
+int Screenshot::count(uint32_t color, int tolerance) const {
+    int n = 0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        bool close = true;
+        for (int c = 0; c < 3; ++c)
+            close =
+                close && std::abs(int(rgb[i + size_t(c)]) - int((color >> (16 - 8 * c)) & 0xFF)) <= tolerance;
+        n += close;
+    }
+    return n;
+}
+
+std::string Screenshot::save(const std::string& name) const {
+    std::string path = artefactFolder() + "/" + name + ".ppm";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return "";
+    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+    std::fwrite(rgb.data(), 1, rgb.size(), file);
+    std::fclose(file);
+    return path;
+}
+
+std::string artefactFolder() {
+    std::filesystem::create_directories(ORVALE_ARTEFACT_DIR);
+    return ORVALE_ARTEFACT_DIR;
+}
+
+// The file is an XWD dump: a header of 25 big-endian words, the window name, the colour map
+// (12 bytes an entry), then the pixels; a 24-bit screen has 32-bit little-endian pixels.
+std::optional<Screenshot> captureXvfbScreen(int x, int y, int width, int height) {
+    const char* folder = std::getenv("ORVALE_XVFB_FBDIR");
+    if (!folder || !*folder) return std::nullopt;
+    std::string bytes = readHostFile(std::string(folder) + "/Xvfb_screen0");
+    if (bytes.size() < 100) return std::nullopt;
+    uint32_t headerSize = bigEndian32(bytes, 0), screenWidth = bigEndian32(bytes, 16),
+             screenHeight = bigEndian32(bytes, 20), bitsPerPixel = bigEndian32(bytes, 44),
+             bytesPerLine = bigEndian32(bytes, 48), colours = bigEndian32(bytes, 76);
+    size_t pixels = size_t(headerSize) + size_t(colours) * 12;
+    if (bitsPerPixel != 32 || x < 0 || y < 0 || width <= 0 || height <= 0 ||
+        uint32_t(x + width) > screenWidth || uint32_t(y + height) > screenHeight ||
+        pixels + size_t(bytesPerLine) * screenHeight > bytes.size())
+        return std::nullopt;
+    Screenshot shot;
+    shot.width = width;
+    shot.height = height;
+    shot.rgb.resize(size_t(width) * size_t(height) * 3);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            size_t in = pixels + size_t(y + row) * bytesPerLine + size_t(x + column) * 4;
+            uint8_t* out = &shot.rgb[(size_t(row) * size_t(width) + size_t(column)) * 3];
+            out[0] = uint8_t(bytes[in + 2]), out[1] = uint8_t(bytes[in + 1]), out[2] = uint8_t(bytes[in]);
+        }
+    return shot;
+}
