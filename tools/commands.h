@@ -19,4 +19,5 @@ int cmdCat(ToolArgs args);
 int cmdExists(ToolArgs args);
 int cmdImage(ToolArgs args);
 int cmdLs(ToolArgs args);
+int cmdMap(ToolArgs args);
 int cmdQxp(ToolArgs args);
