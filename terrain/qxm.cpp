@@ -19,7 +19,6 @@ constexpr size_t kMinimapBytes = size_t(kQxmMinimapSize) * kQxmMinimapSize * 3;
 constexpr uint32_t kMaxSkyDirectoryBytes = 513;
 constexpr uint32_t kTextureListMarker = 98;
 constexpr int kLakeCountBits = 6;
-constexpr int kLakeBits = 32 + 32 + 32 + 2;
 constexpr int kCountBits = 16;
 constexpr uint32_t kMaxCount = 0xFFFF;
 constexpr int kNameLengthBits = 8;
