@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/compression.h"
+#include "fuzz/map_fuzz_data.h"
 #include "images/bitmap.h"
 #include "tests/support/qxp_builder.h"
 
@@ -124,6 +125,46 @@ void gameSetSeeds() {
         "\n#FILE\nTip \"A\\nB\"\n");
 }
 
+void qxmSeeds() {
+    struct Shape {
+        uint32_t width, height, edge;
+        int lakes;
+    };
+    for (Shape shape : {Shape{1, 1, 0, 0}, Shape{3, 2, 0, 1}, Shape{7, 5, 1, 3}, Shape{16, 9, 2, 63}}) {
+        makeFuzzMap(shape.width, shape.height, shape.edge, shape.lakes);
+        seed("qxm_fuzz", std::to_string(shape.width) + "x" + std::to_string(shape.height), encodeQxm());
+    }
+}
+
+std::string trnLine(int x, int z, const char* group, int id, int rotation) {
+    return "X\t" + std::to_string(x) + "\tZ\t" + std::to_string(z) + "\tGROUP\t\"" + group + "\"\tID\t" +
+           std::to_string(id) + "\tROTATION\t" + std::to_string(rotation) + "\tXFLIP\t1\tZFLIP\t0\n";
+}
+
+void scenarioSeeds() {
+    const std::string snr =
+        "SCENARIO_VERSION 4.00\n"
+        "SCENARIO_DIMENSIONS 3 2\n"
+        "SCENARIO_EDGE_WIDTH 1\n"
+        "SCENARIO_HEIGHT_SCALE_FACTOR 0.500000\n"
+        "SCENARIO_SUN_COLOUR 255 128 0\n"
+        "SCENARIO_SUN_VECTOR 1.000000 -1.000000 0.500000\n"
+        "SCENARIO_FOG_COLOUR 10 20 30\n"
+        "SCENARIO_SKY_TEXTURES_DIRECTORY \"Maps\\Sky Textures\\Night\\\"\n"
+        "SCENARIO_LAKE 7.500000 20.000000 2.500000 0.0000\n";
+    std::string trn;
+    const char* groups[] = {"Grass", "Rock", "Sand dunes"};
+    const int ids[] = {2, 7, 1};
+    for (int z = 1; z <= 2; ++z)
+        for (int x = 1; x <= 3; ++x) trn += trnLine(x, z, groups[(x + z) % 3], ids[(x + z) % 3], x + z);
+    BitmapPtr heightmap(CreateBitmap(4, 3, kBitmapP8));
+    for (int i = 0; i < 12; ++i) heightmap->pixels[i] = uint8_t(i * 20);
+    std::vector<uint8_t> pcx = encodePCX(heightmap.get());
+    seed("scenario_fuzz", "flat", snr + '\0' + trn + '\0');
+    seed("scenario_fuzz", "heightmap", snr + '\0' + trn + '\0' + std::string(pcx.begin(), pcx.end()));
+    seed("scenario_fuzz", "sparse", snr + '\0' + trn.substr(0, trn.find('\n') + 1) + "X 9 Z 9\n" + '\0');
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,5 +177,7 @@ int main(int argc, char** argv) {
     lzrw3Seeds();
     imageSeeds();
     gameSetSeeds();
+    qxmSeeds();
+    scenarioSeeds();
     return 0;
 }

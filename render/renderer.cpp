@@ -6,7 +6,6 @@
 
 IRenderer* renderer = nullptr;
 int framesPresented = 0;
-uint32_t fogColor = 0;
 HeightGrid terrainHeightGrid;
 
 void RBatch::makeRoom(int vertexCount, int indexCount) {

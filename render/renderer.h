@@ -209,9 +209,6 @@ public:
 extern IRenderer* renderer;
 // Frames presented since the title timer last read it.
 extern int framesPresented;
-// The terrain's fog colour (0x00RRGGBB), which is also every frame's clear colour; black until a
-// terrain sets it.
-extern uint32_t fogColor;
 
 // Zeroed heap memory for count elements of a render buffer (at least one); fatal when memory runs
 // out. Release it with std::free.

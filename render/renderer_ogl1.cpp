@@ -6,6 +6,7 @@
 #include "images/bitmap.h"
 #include "platform/gl.h"
 #include "shell/settings.h"
+#include "terrain/terrain.h"
 #include "text/fatal.h"
 
 namespace {
@@ -117,8 +118,9 @@ void OGL1Renderer::Reset() {
 }
 
 void OGL1Renderer::BeginDrawing() {
-    glClearColor(float((fogColor >> 16) & 0xFF) / 255.0f, float((fogColor >> 8) & 0xFF) / 255.0f,
-                 float(fogColor & 0xFF) / 255.0f, float(fogColor >> 24) / 255.0f);
+    uint32_t fog = terrainFogColour();
+    glClearColor(float((fog >> 16) & 0xFF) / 255.0f, float((fog >> 8) & 0xFF) / 255.0f, float(fog & 0xFF) / 255.0f,
+                 float(fog >> 24) / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -178,8 +180,9 @@ void OGL1Renderer::NoTexture(int) {
 // ---- States ---------------------------------------------------------------------------------
 
 void OGL1Renderer::EnableFog() {
-    float color[4] = {float((fogColor >> 16) & 0xFF) / 255.0f, float((fogColor >> 8) & 0xFF) / 255.0f,
-                      float(fogColor & 0xFF) / 255.0f, float(fogColor >> 24) / 255.0f};
+    uint32_t fog = terrainFogColour();
+    float color[4] = {float((fog >> 16) & 0xFF) / 255.0f, float((fog >> 8) & 0xFF) / 255.0f, float(fog & 0xFF) / 255.0f,
+                      float(fog >> 24) / 255.0f};
     glEnable(GL_FOG);
     glFogi(GL_FOG_MODE, GLint(GL_LINEAR));
     glFogf(GL_FOG_START, settings.farZValue * 0.5f);

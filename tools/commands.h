@@ -20,5 +20,6 @@ int cmdExists(ToolArgs args);
 int cmdGameset(ToolArgs args);
 int cmdImage(ToolArgs args);
 int cmdLs(ToolArgs args);
+int cmdMap(ToolArgs args);
 int cmdQxp(ToolArgs args);
 int cmdText(ToolArgs args);

@@ -26,6 +26,11 @@ const Command kCommands[] = {
     {"image", cmdImage, "image info PATH           print WIDTH HEIGHT FORMAT of a TGA or PCX picture\n"
                         "  image topcx PATH OUT.pcx  write a P8 or 24-bit picture as a PCX file"},
     {"ls", cmdLs, "ls FOLDER                 list the files of a game folder"},
+    {"map", cmdMap, "map info PATH             print the size, edge, light, fog, sky and lakes of a map\n"
+                    "  map height PATH X Z...    print the terrain height at each world position X Z\n"
+                    "  map tile PATH COLUMN ROW  print GROUP ID ROTATION XFLIP ZFLIP WATER SUBMERGED of a tile\n"
+                    "  map convert IN OUT        write a map as OUT.snr (with its companions) or OUT.qxm\n"
+                    "  map minimap PATH OUT.pcx [SIZE]  write the minimap of the playable area"},
     {"qxp", cmdQxp, "qxp list ARCHIVE          list the files of one archive file\n"
                     "  qxp extract ARCHIVE DIR   write every file of an archive file below DIR\n"
                     "  qxp pack OUT.qxp PATH...  pack game files, found by the file search, into a new archive"},

@@ -6,6 +6,7 @@
 #include "render/renderer.h"
 #include "shell/settings.h"
 #include "shell/window.h"
+#include "terrain/terrain.h"
 
 bool haveDisplay() {
     const char* display = std::getenv("DISPLAY");
@@ -26,7 +27,7 @@ void GLWindowTest::SetUpTestSuite() {
 void GLWindowTest::SetUp() {
     if (!haveDisplay()) GTEST_SKIP() << "no display (./test.sh starts Xvfb)";
     settings.rOgl1UseBufferObjects = false;
-    fogColor = 0;
+    terrain.fogColour = 0;
     renderer->DisableScissor();
     renderer->DisableAlphaTest();
     renderer->DisableFog();

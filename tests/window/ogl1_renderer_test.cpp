@@ -9,6 +9,7 @@
 
 #include "images/bitmap.h"
 #include "shell/settings.h"
+#include "terrain/terrain.h"
 #include "tests/window/gl_window.h"
 
 namespace {
@@ -117,7 +118,7 @@ TEST_F(OGL1Pixels, TheAlphaTestDiscardsBelow240) {
 }
 
 TEST_F(OGL1Pixels, TheClearColourIsTheFogColour) {
-    fogColor = 0x00336699;
+    terrain.fogColour = 0x00336699;
     renderer->BeginDrawing();
     EXPECT_EQ(readBackBuffer().at(100, 100), 0x336699u);
 }
