@@ -48,7 +48,9 @@ void fillPartLists(const MapPart& part, TerrainTileLists& lists) {
 void BuildParts() {
     FreeParts();
     if (!terrain.loaded()) return;
-    int pw = std::max(settings.mapMaxPartSize[0], 1), ph = std::max(settings.mapMaxPartSize[1], 1);
+    // A part's strip is indexed with 16 bits, so (pw + 1) × (ph + 1) corners must stay below 65536.
+    int pw = std::clamp(settings.mapMaxPartSize[0], 1, kMaxPartSide);
+    int ph = std::clamp(settings.mapMaxPartSize[1], 1, kMaxPartSide);
     terrain.partWidth = pw;
     terrain.partHeight = ph;
     terrain.partsAcross = int((terrain.width + uint32_t(pw) - 1) / uint32_t(pw));

@@ -245,6 +245,9 @@ struct TerrainTileLists {
     std::vector<TileList> images;
 };
 
+// The largest part side that MAP_MAX_PART_SIZE may ask for; larger values are taken as this.
+constexpr int kMaxPartSide = 254;
+
 // Cuts the map into parts of MAP_MAX_PART_SIZE tiles and lists each part's tiles by image; asks
 // the renderer (when there is one) to build each part's strip.
 void BuildParts();

@@ -286,8 +286,16 @@ TEST_F(MapTest, PartsCoverTheMapAndListTheirTilesByImage) {
     EXPECT_EQ(terrain.parts.back().w, 1);
     EXPECT_EQ(terrain.parts.back().h, 1);
 
+    // Sizes beyond what 16-bit strip indices can number, or below one tile, are held in range.
+    settings.mapMaxPartSize[0] = 1000;
+    settings.mapMaxPartSize[1] = 0;
+    BuildParts();
+    EXPECT_EQ(terrain.partWidth, kMaxPartSide);
+    EXPECT_EQ(terrain.partHeight, 1);
+    EXPECT_EQ(terrain.partsDown, int(terrain.height));
+
     FreeMap();
-    EXPECT_EQ(recorder.freed, 4 + 4 + 15);
+    EXPECT_EQ(recorder.freed, 4 + 4 + 15 + 33);
 }
 
 TEST_F(MapTest, FreeMapForgetsTheMapAndItsDatabase) {
