@@ -128,8 +128,9 @@ void markLevelTree(GameObject& root, bool inTree) {
     forEachInTree(root, [&](GameObject& object) { object.inLevelTree = inTree; });
 }
 
-// Steps 2 to 5 of removing one object whose children are gone already. Only the root of a removal
-// leaves its parent's children: the others' parents go with them.
+// Removes one object whose children are gone already: its associations on both sides, its
+// referencer links, its tile entry, slot and id. Only the root of a removal leaves its parent's
+// children; the others' parents go with them.
 void removeSingleObject(GameObject* object, bool isRoot) {
     for (size_t category = 0; category < object->associations.size(); ++category)
         dissociateEverything(object, int(category));

@@ -41,7 +41,7 @@ TEST_F(ObjectsTest, AGivenIdIsUsedUnchangedAndLeavesTheNextUniqueIdAlone) {
     EXPECT_EQ(world.nextUniqueId, 100u);
 }
 
-// The index answers exactly what the spec'd walk answers, also with repeated ids, after objects
+// The index answers exactly what a depth-first walk answers, also with repeated ids, after objects
 // moved between branches and after removals.
 TEST_F(ObjectsTest, FindingByIdAgreesWithADepthFirstWalk) {
     seedRandom(7);
