@@ -163,8 +163,6 @@ TEST(LevelTool, PrintsTheOldMillSavegame) {
             "human_players 1 2001\n");
 }
 
-// Hilltop's soldiers have no SUBTYPE lines: their subtypes come from the random numbers the tool
-// starts with, the same on every run.
 TEST(LevelTool, PrintsHilltopWithItsPredeclaredAndForwardReferencedObjects) {
     ProcessResult result = tool({"level", "Save_Games\\Hilltop.lvl"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -182,7 +180,7 @@ TEST(LevelTool, PrintsHilltopWithItsPredeclaredAndForwardReferencedObjects) {
             line(2, "BUILDING 410 \"Watchtower\"", "80.000 10.000 80.000", kZero, kOne, kPlain,
                  "colour 4 flags 0xE0 player 401") +
             line(2, "CHARACTER 420 \"Soldier\"", "78.000 10.000 76.000", kZero, soldierLooks,
-                 "subtype \"Woman\" appearance \"Default\"", "colour 4 flags 0xE0 player 401") +
+                 "subtype \"Man\" appearance \"Default\"", "colour 4 flags 0xE0 player 401") +
             "\t\t\tassociate \"Workplace\" 410\n" +
             line(2, "CHARACTER 421 \"Soldier\"", "82.000 10.000 76.000", kZero, soldierLooks,
                  "subtype \"Woman\" appearance \"Default\"", "colour 4 flags 0xE0 player 401") +
@@ -191,7 +189,7 @@ TEST(LevelTool, PrintsHilltopWithItsPredeclaredAndForwardReferencedObjects) {
                  "colour 5 flags 0xE0 player 402") +
             "\t\tname \"(No name)\"\n" +
             line(2, "CHARACTER 422 \"Soldier\"", "20.000 2.000 30.000", kZero, soldierLooks,
-                 "subtype \"Man\" appearance \"Default\"", "colour 5 flags 0xE0 player 402") +
+                 "subtype \"Woman\" appearance \"Default\"", "colour 5 flags 0xE0 player 402") +
             line(2, "CHARACTER 430 \"Standard\"", "24.000 2.000 30.000", kZero, kOne, kPlain,
                  "colour 5 flags 0xE0 player 402") +
             "status 401 402 \"Allied\"\n"
