@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "files/byte_reader.h"
 #include "files/filesystem.h"
 #include "files/replacement_file.h"
 #include "images/bitmap.h"
@@ -49,35 +50,11 @@ uint32_t bitsOf(float value) {
 // ---- Reading ----
 
 // Reads the header's bytes and then the body's bits, never past the end of the file.
-struct QxmReader {
-    const uint8_t* bytes;
-    size_t size;
-    const char* name;
-    size_t at = 0;     // next header byte
+struct QxmReader : ByteReader {
     uint64_t bit = 0;  // next body bit, counted from the start of the file
 
-    [[noreturn]] void damaged(const char* what) const {
-        FatalError("The QXM map \"%s\" is damaged: %s.", name, what);
-    }
-    void need(size_t count) const {
-        if (count > size - at) damaged("the header is cut short");
-    }
-    void skip(size_t count) {
-        need(count);
-        at += count;
-    }
-    uint32_t u16() {
-        need(2);
-        uint32_t value = uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8;
-        at += 2;
-        return value;
-    }
-    uint32_t u32() {
-        uint32_t low = u16();
-        return low | u16() << 16;
-    }
-    int32_t i32() { return int32_t(u32()); }
-    float f32() { return floatOf(u32()); }
+    QxmReader(const uint8_t* bytes, size_t size, const char* name)
+        : ByteReader{bytes, size, "QXM map", name, 0, "the header is cut short"} {}
 
     void startBody() { bit = uint64_t(at) * 8; }
     uint64_t bitsLeft() const { return uint64_t(size) * 8 - bit; }

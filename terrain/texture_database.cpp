@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "files/byte_reader.h"
 #include "files/filesystem.h"
 #include "render/texture_cache.h"
 #include "terrain/terrain.h"
@@ -25,45 +26,13 @@ const char* wordAt(const TextLine& line, int i) {
 
 // ---- LTTT ----
 
-struct LtttReader {
-    const uint8_t* bytes;
-    size_t size;
-    const char* name;
-    size_t at = 0;
-
-    [[noreturn]] void damaged(const char* what) const {
-        FatalError("The LTTT file \"%s\" is damaged: %s.", name, what);
-    }
-    void need(size_t count) const {
-        if (count > size - at) damaged("it is cut short");
-    }
-    uint32_t u8() {
-        need(1);
-        return bytes[at++];
-    }
-    uint32_t u16() {
-        need(2);
-        uint32_t value = uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8;
-        at += 2;
-        return value;
-    }
-    uint32_t u32() {
-        uint32_t low = u16();
-        return low | u16() << 16;
-    }
-    std::vector<std::string> names() {
-        uint32_t count = u16();
-        std::vector<std::string> list;
-        for (uint32_t i = 0; i < count; ++i) {
-            const void* end = std::memchr(bytes + at, 0, size - at);
-            if (!end) damaged("a name has no end");
-            size_t length = size_t(static_cast<const uint8_t*>(end) - (bytes + at));
-            list.emplace_back(reinterpret_cast<const char*>(bytes + at), length);
-            at += length + 1;
-        }
-        return list;
-    }
-};
+// A count of 16 bits, then that many zero-terminated names.
+std::vector<std::string> readLtttNames(ByteReader& in) {
+    uint32_t count = in.u16();
+    std::vector<std::string> list;
+    for (uint32_t i = 0; i < count; ++i) list.push_back(in.zeroTerminated());
+    return list;
+}
 
 constexpr size_t kRedirectionSize = 6;
 
@@ -234,13 +203,13 @@ void LoadTextureDatabase() {
 
 void decodeLttt(const uint8_t* bytes, size_t size, const char* name) {
     if (size < 4 || std::memcmp(bytes, "LTTT", 4) != 0) FatalError("Loading unknown file in LoadLTTT!");
-    LtttReader in{bytes, size, name, 4};
+    ByteReader in{bytes, size, "LTTT file", name, 4};
     if (in.u32() != 1) FatalError("Unknown LTTT version.");
     auto lttt = std::make_unique<LtttData>();
-    lttt->packedNames = in.names();
-    lttt->sourceNames = in.names();
+    lttt->packedNames = readLtttNames(in);
+    lttt->sourceNames = readLtttNames(in);
     uint32_t count = in.u32();
-    if (count > (size - in.at) / kRedirectionSize) in.damaged("the redirections are cut short");
+    if (count > in.remaining() / kRedirectionSize) in.damaged("the redirections are cut short");
     lttt->redirections.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         LtttRedirection r;
