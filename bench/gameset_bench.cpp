@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "files/filesystem.h"
 #include "gameset/gameset.h"
 #include "models/model.h"
@@ -129,26 +130,6 @@ struct GeneratedGameSet {
 const GeneratedGameSet& generated() {
     static GeneratedGameSet gameSetFiles;
     return gameSetFiles;
-}
-
-size_t tokenizeFiles(const std::vector<std::string>& files) {
-    TextLine line;
-    size_t words = 0;
-    for (const std::string& path : files) {
-        FileData file = loadTextFile(path);
-        for (const char* text = file.text(); *text;) {
-            text = line.read(text);
-            words += size_t(line.count);
-        }
-    }
-    return words;
-}
-
-// Processor time, so that other work on a shared machine does not skew the ratio.
-double secondsOf(auto&& work) {
-    std::clock_t start = std::clock();
-    work();
-    return double(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
 void BM_LoadGameSet(benchmark::State& state) {

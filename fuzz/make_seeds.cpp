@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/compression.h"
+#include "files/filesystem.h"
 #include "fuzz/map_fuzz_data.h"
 #include "images/bitmap.h"
 #include "tests/support/qxp_builder.h"
@@ -165,6 +166,47 @@ void scenarioSeeds() {
     seed("scenario_fuzz", "sparse", snr + '\0' + trn.substr(0, trn.find('\n') + 1) + "X 9 Z 9\n" + '\0');
 }
 
+// Levels over the fuzz target's game set "Veldmark Game Set\G.gs": the built-in new level with the
+// game set path replaced, a second-edition level with most object lines, a first-edition
+// savegame with running-state blocks, and a PREDEC level.
+void levelSeeds() {
+    const std::string header =
+        "FORMAT SCENARIO\nVERSION 1.0\nMODE TEXT\nGAME_SET \"Veldmark Game Set\\G.gs\"\n";
+    FileData newLevel = loadTextFile("newlevel.lvl");
+    std::string text = newLevel.text();
+    size_t start = text.find("GAME_SET"), end = text.find('\n', start);
+    text.replace(start, end - start, "GAME_SET \"Veldmark Game Set\\G.gs\"");
+    seed("level_fuzz", "newlevel", text);
+    seed("level_fuzz", "objects",
+         header +
+             "NEXT_UNIQUE_ID 50\nNUM_HUMAN_PLAYERS 2 2 3\nPART_OF_CAMPAIGN 2 65 66\nLEVEL 1 \"Standard\"\n"
+             " NAME \"L\"\n LANDSCAPE 1032\n  MAP \"Maps\\M\\M.snr\"\n END_LANDSCAPE\n"
+             " PLAYER 2 \"Side\"\n  NAME 2 72 105\n  COLOUR_INDEX 3\n  START_CAMERA_POS 1 2 3\n"
+             "  START_CAMERA_ORIENTATION 1 2\n  RECONNAISSANCE 1\n  FOG_OF_WAR 0\n"
+             "  CHARACTER 4 \"Walker\"\n   POSITION 12.5 0 7.25\n   ORIENTATION 0 1\n   SCALE 1 2 1\n"
+             "   APPEARANCE \"B\" \"Winter\"\n   ITEM \"Iron\" 3\n   ASSOCIATE \"Home\" 2 5 2\n"
+             "   INDIVIDUAL_REACTION \"Cheer\"\n   RECTANGLE 1 2 3 4\n   DISABLE_COUNT 1\n"
+             "   SELECTABLE 0\n  END_CHARACTER\n END_PLAYER\n PLAYER 3 \"Side\"\n"
+             "  TERRAIN_ZONE 5 \"Field\"\n   POSITION 20 0 20\n   TILES 3 1 1 2 2 40 40\n  END_TERRAIN_ZONE\n"
+             " END_PLAYER\n DIPLOMATIC_STATUS_BETWEEN 2 3 \"Enemy\"\n DIPLOMATIC_OFFER 3 2 \"Allied\"\n"
+             " ALIAS \"Heroes\" 2 4 5\nEND_LEVEL\n");
+    seed("level_fuzz", "savegame",
+         header +
+             "TIME_MANAGER_STATE\n CURRENT_TIME 5.5\n PAUSED 0\n LOCK_COUNT 2\nEND_TIME_MANAGER_STATE\n"
+             "LEVEL 1 \"Standard\"\n NEXT_UNIQUE_ID 90\n PLAYER 2 \"Side\"\n  NAME \"Me\"\n"
+             "  CHARACTER 3 \"Walker\"\n   ORDER_CONFIGURATION\n    ORDER \"O\"\n    END_ORDER\n"
+             "   END_ORDER_CONFIGURATION\n   PARAM_BLOCK\n   END_OF_PARAM_BLOCK\n   TERMINATED\n"
+             "  END_CHARACTER\n  AI_CONTROLLER\n  END_AI_CONTROLLER\n END_PLAYER\nEND_LEVEL\n"
+             "DELAYED_SEQUENCE_EXECUTION 9.5 \"Ring\" 2 1 3 0\n"
+             "EXECUTE_SEQUENCE_OVER_PERIOD \"Ring\" 2 1 2 2 0 2 3 2\n"
+             "CLIENT_STATE 2\nUPDATE_ID 1\nEND_CLIENT_STATE\n");
+    seed("level_fuzz", "predec",
+         header +
+             "PREDEC\n CHARACTER \"Walker\" 3 4 5\n 6\nEND_PREDEC\nLEVEL 1\n PLAYER 2\n  CHARACTER 4\n"
+             "  END_CHARACTER\n  CHARACTER 6\n   CHARACTER 4\n   END_CHARACTER\n  END_CHARACTER\n"
+             " END_PLAYER\nEND_LEVEL\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,5 +221,6 @@ int main(int argc, char** argv) {
     gameSetSeeds();
     qxmSeeds();
     scenarioSeeds();
+    levelSeeds();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "files/filesystem.h"
 #include "render/loading_screen.h"
 #include "render/renderer.h"
+#include "savegame/savegame.h"
 #include "shell/frame_loop.h"
 #include "shell/settings.h"
 #include "shell/tool_windows.h"
@@ -48,8 +49,9 @@ const LevelChoice& chosenLevel() {
 
 void loadChosenLevel(const std::string& path, bool newEmptyLevel, bool play) {
     lastChoice = LevelChoice{path, newEmptyLevel, play};
-    if (play) frameState.gameRunning = true;
-    frameState.levelLoaded = true;
+    LevelStart start = startChosenLevel(path, newEmptyLevel, play);
+    frameState.gameRunning = start.gameRunning;
+    frameState.levelLoaded = start.levelLoaded;
     runFrameLoop();
 }
 

@@ -19,6 +19,7 @@ int cmdCat(ToolArgs args);
 int cmdExists(ToolArgs args);
 int cmdGameset(ToolArgs args);
 int cmdImage(ToolArgs args);
+int cmdLevel(ToolArgs args);
 int cmdLs(ToolArgs args);
 int cmdMap(ToolArgs args);
 int cmdQxp(ToolArgs args);

@@ -25,6 +25,8 @@ const Command kCommands[] = {
                             "                            load a game set; counts, one list, or one definition"},
     {"image", cmdImage, "image info PATH           print WIDTH HEIGHT FORMAT of a TGA or PCX picture\n"
                         "  image topcx PATH OUT.pcx  write a P8 or 24-bit picture as a PCX file"},
+    {"level", cmdLevel, "level PATH [--find ID]    load a level or savegame and print its world, or the object\n"
+                        "                            with that id (exit 1 when there is none)"},
     {"ls", cmdLs, "ls FOLDER                 list the files of a game folder"},
     {"map", cmdMap, "map info PATH             print the size, edge, light, fog, sky and lakes of a map\n"
                     "  map height PATH X Z...    print the terrain height at each world position X Z\n"

@@ -3,3 +3,4 @@
 
 LINK_GAME_SET "Demo\declarations.cpp"
 LINK_GAME_SET "Demo\Classes\*.cpp"
+LINK_GAME_SET "Demo\reactions.cpp"

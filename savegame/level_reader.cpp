@@ -1,0 +1,774 @@
+// The level and savegame reader: pass 0 creates, pass 1 fills in.
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+
+#include "files/filesystem.h"
+#include "gameset/gameset.h"
+#include "orders/game_time.h"
+#include "render/loading_screen.h"
+#include "savegame/savegame.h"
+#include "terrain/terrain.h"
+#include "text/fatal.h"
+#include "text/tokenizer.h"
+#include "world/world.h"
+
+LevelFile levelFile;
+
+namespace {
+
+enum TopLevelKeyword {
+    kDelayedSequenceExecution,
+    kExecuteSequenceOverPeriod,
+    kRepeatSequenceOverPeriod,
+    kGameSetLine,
+    kTopNextUniqueId,
+    kPredec,
+    kLevelBlock,
+    kGameType,
+    kPartOfCampaign,
+    kServerName,
+    kNumHumanPlayers,
+    kUpdateId,
+    kNextUpdateTimeStamp,
+    kCurrentTime,
+    kPreviousTime,
+    kElapsedTime,
+    kPaused,
+    kLockCount,
+    kClientState,
+    kTopLevelKeywordCount
+};
+
+const char* const kTopLevelKeywords[kTopLevelKeywordCount] = {
+    "DELAYED_SEQUENCE_EXECUTION",
+    "EXECUTE_SEQUENCE_OVER_PERIOD",
+    "REPEAT_SEQUENCE_OVER_PERIOD",
+    "GAME_SET",
+    "NEXT_UNIQUE_ID",
+    "PREDEC",
+    "LEVEL",
+    "GAME_TYPE",
+    "PART_OF_CAMPAIGN",
+    "SERVER_NAME",
+    "NUM_HUMAN_PLAYERS",
+    "UPDATE_ID",
+    "NEXT_UPDATE_TIME_STAMP",
+    "CURRENT_TIME",
+    "PREVIOUS_TIME",
+    "ELAPSED_TIME",
+    "PAUSED",
+    "LOCK_COUNT",
+    "CLIENT_STATE",
+};
+
+enum ObjectKeyword {
+    kPosition,
+    kOrientation,
+    kItemLine,
+    kSubtype,
+    kAppearanceLine,
+    kColourIndex,
+    kOrderConfiguration,
+    kScale,
+    kFirstChildBlock,  // PLAYER ... TERRAIN_ZONE: the classes kPlayer to kTerrainZone in order
+    kLastChildBlock = kFirstChildBlock + (kTerrainZone - kPlayer),
+    kMap,
+    kReconnaissance,
+    kFogOfWar,
+    kRectangle,
+    kAlias,
+    kAssociate,
+    kTerminated,
+    kPlayerTerminated,
+    kDisableCount,
+    kIndividualReaction,
+    kDiplomaticStatusBetween,
+    kName,
+    kParamBlock,
+    kObjectNextUniqueId,
+    kTiles,
+    kSelectable,
+    kTargetable,
+    kRenderable,
+    kAiController,
+    kDiplomaticOffer,
+    kStartCameraPos,
+    kStartCameraOrientation,
+    kObjectKeywordCount
+};
+
+const char* const kObjectKeywords[kObjectKeywordCount] = {
+    "POSITION",
+    "ORIENTATION",
+    "ITEM",
+    "SUBTYPE",
+    "APPEARANCE",
+    "COLOUR_INDEX",
+    "ORDER_CONFIGURATION",
+    "SCALE",
+    "PLAYER",
+    "CITY",
+    "TOWN",
+    "BUILDING",
+    "CHARACTER",
+    "CONTAINER",
+    "FORMATION",
+    "MARKER",
+    "MISSILE",
+    "PROP",
+    "ARMY",
+    "TERRAIN_ZONE",
+    "MAP",
+    "RECONNAISSANCE",
+    "FOG_OF_WAR",
+    "RECTANGLE",
+    "ALIAS",
+    "ASSOCIATE",
+    "TERMINATED",
+    "PLAYER_TERMINATED",
+    "DISABLE_COUNT",
+    "INDIVIDUAL_REACTION",
+    "DIPLOMATIC_STATUS_BETWEEN",
+    "NAME",
+    "PARAM_BLOCK",
+    "NEXT_UNIQUE_ID",
+    "TILES",
+    "SELECTABLE",
+    "TARGETABLE",
+    "RENDERABLE",
+    "AI_CONTROLLER",
+    "DIPLOMATIC_OFFER",
+    "START_CAMERA_POS",
+    "START_CAMERA_ORIENTATION",
+};
+
+// Keyword tables looked up by first word through a hash instead of one comparison per entry; the
+// answers are FindKeyword's (exact, first match).
+class KeywordIndex {
+  public:
+    KeywordIndex(const char* const* table, int length) {
+        for (int i = 0; i < length; ++i) indices.try_emplace(table[i], i);
+    }
+    int find(std::string_view word) const {
+        auto entry = indices.find(word);
+        return entry == indices.end() ? -1 : entry->second;
+    }
+
+  private:
+    std::unordered_map<std::string_view, int> indices;
+};
+
+const KeywordIndex& topLevelKeywords() {
+    static const KeywordIndex index(kTopLevelKeywords, kTopLevelKeywordCount);
+    return index;
+}
+
+const KeywordIndex& objectKeywords() {
+    static const KeywordIndex index(kObjectKeywords, kObjectKeywordCount);
+    return index;
+}
+
+bool isChildBlock(int keyword) {
+    return keyword >= kFirstChildBlock && keyword <= kLastChildBlock;
+}
+
+// The running-state blocks whose readers come with the orders, the AI and the clients: skipped
+// whole until then. Their END_ lines are compared without letter case.
+const char* endOfSkippedBlock(int objectKeyword) {
+    switch (objectKeyword) {
+        case kOrderConfiguration:
+            return "END_ORDER_CONFIGURATION";
+        case kParamBlock:
+            return "END_OF_PARAM_BLOCK";
+        case kAiController:
+            return "END_AI_CONTROLLER";
+        default:
+            return nullptr;
+    }
+}
+
+// ---- Words ----
+
+// The word at i, or "" past the end: a missing number reads as 0, a missing name names nothing.
+const char* arg(const TextLine& line, int i) {
+    return i < line.count ? line.words[i] : "";
+}
+
+// Ids are unsigned 32-bit; -1 and 4294967295 name the same id.
+uint32_t idArg(const TextLine& line, int i) {
+    return uint32_t(parseInt64(arg(line, i)));
+}
+
+int32_t intArg(const TextLine& line, int i) {
+    return parseInt(arg(line, i));
+}
+
+float floatArg(const TextLine& line, int i) {
+    return parseFloat(arg(line, i));
+}
+
+// How many of the values a count at countIndex announces are present after it.
+int countedValues(const TextLine& line, int countIndex) {
+    int64_t announced = parseInt64(arg(line, countIndex));
+    int64_t present = line.count - countIndex - 1;
+    if (announced < 0 || present < 0) return 0;
+    return int(announced < present ? announced : present);
+}
+
+// How many of the pairs a count at countIndex announces are present after it.
+int countedPairs(const TextLine& line, int countIndex) {
+    int64_t announced = parseInt64(arg(line, countIndex));
+    int64_t present = (line.count - countIndex - 1) / 2;
+    if (announced < 0 || present < 0) return 0;
+    return int(std::min(announced, present));
+}
+
+std::u16string codeUnits(const TextLine& line, int countIndex) {
+    std::u16string text;
+    int count = countedValues(line, countIndex);
+    for (int i = 0; i < count; ++i) text += char16_t(uint16_t(parseInt64(line.words[countIndex + 1 + i])));
+    return text;
+}
+
+std::u16string widened(const char* text) {
+    std::u16string wide;
+    for (; *text; ++text) wide += char16_t(static_cast<unsigned char>(*text));
+    return wide;
+}
+
+// A subtype by name among the definition's physical subtypes. A definition without subtypes of its
+// own (a "Standard" one) still has "Default", which the writer names for it.
+int requireSubtype(const CObjectDefinition& definition, const char* name) {
+    const std::vector<std::string>& names = definition.declaredSubtypes;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (equalsIgnoringCase(names[i], name)) return int(i);
+    FatalError("Something not found.");
+}
+
+void setFlag(GameObject* object, uint32_t flag, bool on) {
+    object->flags = on ? object->flags | flag : object->flags & ~flag;
+}
+
+std::string_view fileNameOf(std::string_view path) {
+    size_t slash = path.find_last_of("\\/");
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// ---- Reader ----
+
+class LevelReader {
+  public:
+    LevelReader(const char* text, std::string_view path) : start(text), path(path) {}
+
+    void pass0();
+    void pass1();
+
+  private:
+    struct Block {
+        GameObject* object;  // null: a block whose object was not found, read but not applied
+        std::string endLine;
+    };
+
+    const char* start;
+    std::string path;
+    // The current line. Most lines are passed over by their first word alone; only the lines a
+    // pass acts on are split into words.
+    std::unique_ptr<TextLine> line = std::make_unique<TextLine>();
+    std::string_view first;
+    std::unordered_map<uint32_t, int> predeclared;  // id -> definition index (-1: absent)
+    bool gameSetRead = false;
+
+    const char* readUnsplit(const char* text);
+    void split() { line->count = SplitWords(line->line, line->words); }
+    const char* nextBlockLine(const char* text);
+    const char* nextUnsplitBlockLine(const char* text);
+    const char* skipBlockTo(const char* text, const char* endLine);
+
+    void readGameSetLine();
+    const char* readPredec(const char* text);
+    GameObject* createFromHeader(GameObject* parent, int objectClass);
+    const char* createObjects(const char* text);
+    void readCreationLine(Block& block, int keyword);
+
+    const char* fillObjects(const char* text);
+    GameObject* objectOfHeader(GameObject* parent);
+    void applyObjectLine(GameObject* object, int keyword);
+    void readName(GameObject* object);
+    void readDiplomacyLine(int keyword);
+    void applyTopLevelLine(int keyword);
+    void readDelayedSequence();
+    template <class Entry>
+    void readSequenceOverPeriod(std::list<Entry>& list);
+};
+
+const char* LevelReader::readUnsplit(const char* text) {
+    text = ReadLine(text, line->line);
+    first = FirstWord(line->line);
+    line->count = 0;
+    return text;
+}
+
+// The next line with words inside a block; the end of the text first is the fatal error "UEOF".
+const char* LevelReader::nextUnsplitBlockLine(const char* text) {
+    do {
+        if (*text == 0) FatalError("UEOF");
+        text = readUnsplit(text);
+    } while (first.empty());
+    return text;
+}
+
+const char* LevelReader::nextBlockLine(const char* text) {
+    text = nextUnsplitBlockLine(text);
+    split();
+    return text;
+}
+
+const char* LevelReader::skipBlockTo(const char* text, const char* endLine) {
+    char buffer[kLineBufferSize];
+    for (;;) {
+        if (*text == 0) FatalError("UEOF");
+        text = ReadLine(text, buffer);
+        if (equalsIgnoringCase(FirstWord(buffer), endLine)) return text;
+    }
+}
+
+// ---- Pass 0 ----
+
+void LevelReader::pass0() {
+    const char* text = start;
+    while (*text) {
+        text = readUnsplit(text);
+        int keyword = topLevelKeywords().find(first);
+        if (keyword == kGameSetLine || keyword == kTopNextUniqueId || keyword == kPredec ||
+            keyword == kLevelBlock)
+            split();
+        switch (keyword) {
+            case kGameSetLine:
+                readGameSetLine();
+                break;
+            case kTopNextUniqueId:
+                world.nextUniqueId = idArg(*line, 1);
+                world.saveEdition = 2;
+                break;
+            case kPredec:
+                text = readPredec(text);
+                break;
+            case kLevelBlock:
+                text = createObjects(text);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+// A program run loads one game set, and objects keep pointers into it: only a file's first
+// GAME_SET line loads one.
+void LevelReader::readGameSetLine() {
+    const char* gameSetPath = arg(*line, 1);
+    if (gameSetRead) {
+        printTrace("WARNING: Level \"%s\" names a second game set \"%s\"; ignored.\n", path.c_str(),
+                   gameSetPath);
+        return;
+    }
+    if (std::strlen(gameSetPath) > kMaxLevelNameLength)
+        FatalError("Level \"%s\": the game set path is longer than %zu characters.", path.c_str(),
+                   kMaxLevelNameLength);
+    gameSetRead = true;
+    levelFile.gameSetPath = gameSetPath;
+    loadGameSet(gameSetPath);
+    allocateAliasLists();
+}
+
+// CLASS definition n id1 id2 ..., the ids continuing on the following lines until n are read.
+const char* LevelReader::readPredec(const char* text) {
+    for (;;) {
+        text = nextBlockLine(text);
+        if (line->is("END_PREDEC")) return text;
+        int objectClass = objectClassOf(line->words[0]);
+        int definition = objectClass >= 0 ? findDefinition(objectClass, arg(*line, 1)) : -1;
+        int64_t wanted = parseInt64(arg(*line, 2));
+        for (int word = 3;; ++word) {
+            if (wanted <= 0) break;
+            if (word >= line->count) {
+                text = nextBlockLine(text);
+                word = 0;
+            }
+            predeclared.try_emplace(uint32_t(parseInt64(line->words[word])), definition);
+            --wanted;
+        }
+    }
+}
+
+GameObject* LevelReader::createFromHeader(GameObject* parent, int objectClass) {
+    uint32_t id = idArg(*line, 1);
+    int definition;
+    if (auto entry = predeclared.find(id); entry != predeclared.end())
+        definition = entry->second;
+    else
+        definition = findDefinition(objectClass, line->count > 2 ? line->words[2] : "Standard");
+    if (definition < 0) FatalError("Something not found.");
+    GameObject* object = createObject(gameSet.definitions[size_t(definition)], parent, id);
+    if (!object)
+        FatalError("Level \"%s\" has more objects than the object table holds (%u).", path.c_str(),
+                   kObjectTableSize);
+    if (objectClass == kLevel) setLevelObject(object);
+    return object;
+}
+
+// The LEVEL block whose header is in line, with everything nested in it.
+const char* LevelReader::createObjects(const char* text) {
+    std::vector<Block> blocks;
+    blocks.push_back({createFromHeader(nullptr, kLevel), "END_LEVEL"});
+    while (!blocks.empty()) {
+        text = nextUnsplitBlockLine(text);
+        if (first == blocks.back().endLine) {
+            blocks.pop_back();
+            continue;
+        }
+        int keyword = objectKeywords().find(first);
+        if (isChildBlock(keyword)) {
+            split();
+            GameObject* child = createFromHeader(blocks.back().object, kPlayer + keyword - kFirstChildBlock);
+            blocks.push_back({child, std::string("END_") + line->words[0]});
+        } else if (keyword == kColourIndex || keyword == kMap || keyword == kObjectNextUniqueId) {
+            split();
+            readCreationLine(blocks.back(), keyword);
+        }
+    }
+    return text;
+}
+
+void LevelReader::readCreationLine(Block& block, int keyword) {
+    switch (keyword) {
+        case kColourIndex:
+            block.object->colourIndex = intArg(*line, 1);
+            break;
+        case kMap:
+            levelFile.mapName = arg(*line, 1);
+            LoadMap(levelFile.mapName);
+            break;
+        case kObjectNextUniqueId:
+            world.nextUniqueId = idArg(*line, 1);
+            world.saveEdition = 1;
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- Pass 1 ----
+
+void LevelReader::pass1() {
+    const char* text = start;
+    while (*text) {
+        text = readUnsplit(text);
+        int keyword = topLevelKeywords().find(first);
+        if (keyword < 0) continue;
+        split();
+        switch (keyword) {
+            case kPredec:
+                text = SkipToKeywordLine(text, "END_PREDEC");
+                break;
+            case kLevelBlock:
+                text = fillObjects(text);
+                break;
+            case kClientState:
+                text = skipBlockTo(text, "END_CLIENT_STATE");
+                break;
+            default:
+                applyTopLevelLine(keyword);
+                break;
+        }
+    }
+}
+
+// The object a pass-1 header names: the parent itself when the id is its own, else the first
+// object with the id below it. Null when there is none (possible only with repeated or
+// inconsistent ids): its block is then read without effect.
+GameObject* LevelReader::objectOfHeader(GameObject* parent) {
+    return findObjectInTree(parent, idArg(*line, 1));
+}
+
+const char* LevelReader::fillObjects(const char* text) {
+    std::vector<Block> blocks;
+    blocks.push_back({objectOfHeader(world.level), "END_LEVEL"});
+    while (!blocks.empty()) {
+        text = nextUnsplitBlockLine(text);
+        if (first == blocks.back().endLine) {
+            blocks.pop_back();
+            continue;
+        }
+        int keyword = objectKeywords().find(first);
+        if (isChildBlock(keyword)) {
+            split();
+            blocks.push_back({objectOfHeader(blocks.back().object), std::string("END_") + line->words[0]});
+        } else if (const char* endLine = endOfSkippedBlock(keyword)) {
+            text = skipBlockTo(text, endLine);
+        } else if (blocks.back().object && keyword >= 0) {
+            split();
+            applyObjectLine(blocks.back().object, keyword);
+        }
+    }
+    return text;
+}
+
+void LevelReader::applyObjectLine(GameObject* object, int keyword) {
+    const TextLine& l = *line;
+    float* position = object->placement.position;
+    float* orientation = object->placement.orientation;
+    switch (keyword) {
+        case kPosition:
+            for (int i = 0; i < 3; ++i) position[i] = floatArg(l, 1 + i);
+            break;
+        case kOrientation:
+            orientation[0] = floatArg(l, 1);
+            orientation[1] = floatArg(l, 2);
+            if (l.count > 3) orientation[2] = floatArg(l, 3);
+            break;
+        case kItemLine:
+            if (int item = findName(gameSet.items, arg(l, 1)); item >= 0)
+                setItem(object, item, floatArg(l, 2));
+            break;
+        case kSubtype:
+            object->subtype = requireSubtype(*object->definition, arg(l, 1));
+            break;
+        case kAppearanceLine:
+            object->subtype = requireSubtype(*object->definition, arg(l, 1));
+            object->appearance = requireName(gameSet.appearanceTags, arg(l, 2));
+            break;
+        case kScale:
+            for (int i = 0; i < 3; ++i) object->scale[i] = floatArg(l, 1 + i);
+            break;
+        case kReconnaissance:
+            setFlag(object, kFlagReconnaissance, intArg(l, 1) != 0);
+            break;
+        case kFogOfWar:
+            setFlag(object, kFlagFogOfWar, intArg(l, 1) != 0);
+            break;
+        case kRectangle:
+            for (int i = 1; i <= 4; ++i) object->rectangles.push_back(intArg(l, i));
+            break;
+        case kAlias:
+            if (int alias = findName(gameSet.aliases, arg(l, 1)); alias >= 0) {
+                int count = countedValues(l, 2);
+                for (int i = 0; i < count; ++i)
+                    if (GameObject* member = findObjectById(idArg(l, 3 + i))) addToAlias(member, alias);
+            }
+            break;
+        case kAssociate:
+            if (int category = findName(gameSet.associateCategories, arg(l, 1)); category >= 0) {
+                int count = countedValues(l, 2);
+                for (int i = 0; i < count; ++i)
+                    if (GameObject* other = findObjectById(idArg(l, 3 + i)))
+                        associate(object, category, other);
+            }
+            break;
+        case kTerminated:
+            setFlag(object, kFlagTerminated, true);
+            break;
+        case kPlayerTerminated:
+            setFlag(object, kFlagPlayerTerminated, true);
+            break;
+        case kDisableCount:
+            object->disableCount = intArg(l, 1);
+            break;
+        case kIndividualReaction:
+            if (int reaction = findName(gameSet.reactions, arg(l, 1)); reaction >= 0)
+                object->individualReactions.push_back(reaction);
+            break;
+        case kDiplomaticStatusBetween:
+        case kDiplomaticOffer:
+            readDiplomacyLine(keyword);
+            break;
+        case kName:
+            readName(object);
+            break;
+        case kTiles: {
+            int pairs = countedPairs(l, 1);
+            for (int i = 0; i < pairs; ++i)
+                object->zoneTiles.emplace_back(intArg(l, 2 + 2 * i), intArg(l, 3 + 2 * i));
+            break;
+        }
+        case kSelectable:
+            setFlag(object, kFlagSelectable, intArg(l, 1) != 0);
+            break;
+        case kTargetable:
+            setFlag(object, kFlagTargetable, intArg(l, 1) != 0);
+            break;
+        case kRenderable:
+            setFlag(object, kFlagRenderable, intArg(l, 1) != 0);
+            break;
+        case kStartCameraPos:
+            for (int i = 0; i < 3; ++i) object->startCameraPosition[i] = floatArg(l, 1 + i);
+            break;
+        case kStartCameraOrientation:
+            object->startCameraOrientation[0] = floatArg(l, 1);
+            object->startCameraOrientation[1] = floatArg(l, 2);
+            object->startCameraOrientation[2] = 0.0f;
+            break;
+        default:  // pass-0 lines and unknown words
+            break;
+    }
+}
+
+// Second-edition PLAYER names are code units; every other name is one word of 8-bit text.
+void LevelReader::readName(GameObject* object) {
+    if (world.saveEdition == 2 && object->objectClass() == kPlayer)
+        object->name = codeUnits(*line, 1);
+    else
+        object->name = widened(arg(*line, 1));
+}
+
+// DIPLOMATIC_STATUS_BETWEEN and DIPLOMATIC_OFFER id1 id2 status: the status must be declared;
+// a line whose ids name no object is skipped.
+void LevelReader::readDiplomacyLine(int keyword) {
+    int status = requireName(gameSet.diplomaticStatuses, arg(*line, 3));
+    GameObject* first = findObjectById(idArg(*line, 1));
+    GameObject* second = findObjectById(idArg(*line, 2));
+    if (!first || !second) return;
+    if (keyword == kDiplomaticStatusBetween)
+        setDiplomaticStatus(first, second, status);
+    else
+        addDiplomaticOffer(first, second, status);
+}
+
+void LevelReader::applyTopLevelLine(int keyword) {
+    const TextLine& l = *line;
+    switch (keyword) {
+        case kDelayedSequenceExecution:
+            readDelayedSequence();
+            break;
+        case kExecuteSequenceOverPeriod:
+            readSequenceOverPeriod(pendingSequences.overPeriod);
+            break;
+        case kRepeatSequenceOverPeriod:
+            readSequenceOverPeriod(pendingSequences.repeats);
+            break;
+        case kGameType:
+            world.gameType = uint32_t(parseInt64(arg(l, 1)));
+            break;
+        case kPartOfCampaign:
+            if (world.saveEdition >= 2) world.campaignName = codeUnits(l, 1);
+            break;
+        case kServerName:
+            if (world.saveEdition >= 2) world.serverName = codeUnits(l, 1);
+            break;
+        case kNumHumanPlayers: {
+            int count = countedValues(l, 1);
+            for (int i = 0; i < count; ++i)
+                if (GameObject* player = findObjectById(idArg(l, 2 + i)))
+                    world.humanPlayers.push_back(handleOf(player));
+            break;
+        }
+        case kUpdateId:
+            world.updateId = intArg(l, 1);
+            break;
+        case kNextUpdateTimeStamp:
+            world.nextUpdateTimeStamp = floatArg(l, 1);
+            break;
+        case kCurrentTime:
+            timeManager.currentTime = floatArg(l, 1);
+            break;
+        case kPreviousTime:
+            timeManager.previousTime = floatArg(l, 1);
+            break;
+        case kElapsedTime:
+            timeManager.elapsedTime = floatArg(l, 1);
+            break;
+        case kPaused:
+            timeManager.paused = intArg(l, 1);
+            break;
+        case kLockCount:
+            timeManager.lockCount = intArg(l, 1);
+            break;
+        default:  // pass-0 lines and unknown words
+            break;
+    }
+}
+
+ObjectHandle handleOfId(uint32_t id) {
+    return handleOf(findObjectById(id));
+}
+
+// DELAYED_SEQUENCE_EXECUTION time sequence executor n id1 ... idn value
+void LevelReader::readDelayedSequence() {
+    const TextLine& l = *line;
+    int sequence = findName(gameSet.actionSequences, arg(l, 2));
+    if (sequence < 0) return;
+    DelayedSequence entry;
+    entry.executionTime = floatArg(l, 1);
+    entry.sequence = sequence;
+    entry.executor = handleOfId(idArg(l, 3));
+    int count = countedValues(l, 4);
+    for (int i = 0; i < count; ++i) entry.targets.push_back(handleOfId(idArg(l, 5 + i)));
+    entry.value = intArg(l, 5 + count);
+    pendingSequences.delayed.push_back(std::move(entry));
+}
+
+// EXECUTE_SEQUENCE_OVER_PERIOD and REPEAT_SEQUENCE_OVER_PERIOD:
+// sequence executor start period total done n id1 ... idn
+template <class Entry>
+void LevelReader::readSequenceOverPeriod(std::list<Entry>& list) {
+    const TextLine& l = *line;
+    int sequence = findName(gameSet.actionSequences, arg(l, 1));
+    if (sequence < 0) return;
+    Entry entry;
+    entry.sequence = sequence;
+    entry.executor = handleOfId(idArg(l, 2));
+    entry.startTime = floatArg(l, 3);
+    entry.period = floatArg(l, 4);
+    entry.total = uint32_t(parseInt64(arg(l, 5)));
+    entry.done = uint32_t(parseInt64(arg(l, 6)));
+    int count = countedValues(l, 7);
+    for (int i = 0; i < count; ++i) entry.objects.push_back(handleOfId(idArg(l, 8 + i)));
+    if constexpr (requires { entry.remaining; }) {
+        // The list is written whole; the objects before `done` have run already.
+        entry.next = std::min<uint32_t>(entry.done, uint32_t(entry.objects.size()));
+        entry.remaining = uint32_t(entry.objects.size()) - entry.next;
+    }
+    list.push_back(std::move(entry));
+}
+
+// ---- The whole file ----
+
+void rememberPath(std::string_view path) {
+    std::string_view fileName = fileNameOf(path);
+    size_t dot = fileName.rfind('.');
+    std::string_view baseName = fileName.substr(0, dot);
+    if (baseName.size() > kMaxLevelNameLength)
+        FatalError("Level \"%.*s\": the file name is longer than %zu characters.", int(path.size()),
+                   path.data(), kMaxLevelNameLength);
+    levelFile.path = path;
+    levelFile.baseName = baseName;
+    if (dot == std::string_view::npos) return;
+    std::string_view extension = fileName.substr(dot);
+    if (extension == ".sav") levelFile.isSavegame = true;
+    if (extension == ".lvl") levelFile.isSavegame = false;
+}
+
+}  // namespace
+
+void readLevel(const char* text, std::string_view path) {
+    clearWorld();
+    clearGameSet();
+    levelFile.gameSetPath.clear();
+    levelFile.mapName.clear();
+    rememberPath(path);
+    LevelReader reader(text, path);
+    ShowLoadingMessage("Savegame pass 0");
+    reader.pass0();
+    ShowLoadingMessage("Savegame pass 1");
+    reader.pass1();
+    rebuildTileGrid();
+    // The file stores the lock count plus one.
+    if (timeManager.lockCount != 0 && timeManager.lockCount != INT32_MIN) --timeManager.lockCount;
+}
+
+void loadLevel(std::string_view path) {
+    FileData file = loadTextFile(path);
+    readLevel(file.text(), path);
+}

@@ -1,0 +1,46 @@
+// The end of start-up: loading what the start screen chose and starting it.
+
+#include "render/loading_screen.h"
+#include "savegame/savegame.h"
+#include "script/events.h"
+#include "terrain/terrain.h"
+#include "text/growbuffer.h"
+#include "world/world.h"
+
+namespace {
+
+bool hasLevelExtension(const std::string& path) {
+    size_t dot = path.rfind('.');
+    return dot != std::string::npos && equalsIgnoringCase(std::string_view(path).substr(dot + 1), "lvl");
+}
+
+void copyStartCamera(ClientState& client) {
+    const GameObject* player = resolve(client.player);
+    if (!player) return;
+    client.camera.x = player->startCameraPosition[0];
+    client.camera.y = player->startCameraPosition[1];
+    client.camera.z = player->startCameraPosition[2];
+    client.camera.pitch = player->startCameraOrientation[0];
+    client.camera.yaw = player->startCameraOrientation[1];
+    client.camera.roll = player->startCameraOrientation[2];
+}
+
+}  // namespace
+
+LevelStart startChosenLevel(const std::string& path, bool newEmptyLevel, bool play) {
+    if (newEmptyLevel) NewMap(kNewLevelMapSize, kNewLevelMapSize);
+    loadLevel(path);
+    ShowLoadingMessage("Savegame loaded!\n");
+    LevelStart start;
+    start.levelLoaded = true;
+    if (!play) return start;
+    world.controlledClient = world.clientStates.empty() ? nullptr : world.clientStates.front().get();
+    if (hasLevelExtension(path)) {
+        if (world.controlledClient) copyStartCamera(*world.controlledClient);
+        if (world.level) sendEventToTree(*world.level, kOnLevelStart);
+        // A level started this way is saved as a savegame from now on.
+        levelFile.isSavegame = true;
+    }
+    start.gameRunning = true;
+    return start;
+}

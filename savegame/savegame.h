@@ -1,0 +1,40 @@
+#pragma once
+// Levels (.lvl) and savegames (.sav): one text format, read in two passes. Pass 0 loads the game
+// set and the map and creates every object with its id, definition and colour; pass 1 fills in
+// everything else, which may name any object of the file by id.
+
+#include <string>
+#include <string_view>
+
+constexpr size_t kMaxLevelNameLength = 383;  // base name and game set path
+
+// What the loaded file said about itself, kept for saving it again and for the editor.
+struct LevelFile {
+    std::string path;         // as given to loadLevel
+    std::string baseName;     // last path component without its extension
+    std::string gameSetPath;  // the GAME_SET line's path as written
+    std::string mapName;      // the MAP line's file; empty when the level names no map
+    bool isSavegame = false;  // written as a savegame; set by ".sav", cleared by ".lvl"
+};
+
+extern LevelFile levelFile;
+
+// Replaces the world with the content of the level or savegame at a game path: its game set, its
+// map, its objects and the world state. Broken files end in a fatal error.
+void loadLevel(std::string_view path);
+// The same with the file's text already in memory (zero-terminated); path names the file.
+void readLevel(const char* text, std::string_view path);
+
+// What the start screen chose, and what follows from it.
+struct LevelStart {
+    bool gameRunning = false;  // "Play": the game clock runs at once
+    bool levelLoaded = false;  // from now on closing the window asks first
+};
+// Loads the start screen's choice: the new empty level (an empty 128 × 128 map and "newlevel.lvl")
+// or a file of "Save_Games" (path as the start screen makes it). Shows "Savegame loaded!" and, for
+// "Play", makes the first client state the controlled one; a ".lvl" started this way gets its
+// start camera, "On Level Start" and becomes a savegame.
+LevelStart startChosenLevel(const std::string& path, bool newEmptyLevel, bool play);
+
+constexpr const char* kNewLevelPath = "newlevel.lvl";
+constexpr int kNewLevelMapSize = 128;
