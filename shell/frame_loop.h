@@ -22,7 +22,6 @@ struct FrameState {
     int framesLastSecond = 0;
     int objectsDrawnThisFrame = 0;  // ODPF: counted by scene drawing, reset each drawn frame
     bool gameRunning = false;
-    float gameSpeed = 1.0f;
     bool inGameInterface = false;
     TimedNotice notice;
     bool menuBarVisible = true;
