@@ -13,20 +13,17 @@
 #include "terrain/terrain.h"
 #include "tests/support/map_files.h"
 #include "tests/support/process.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 
-class MapTool : public testing::Test {
+class MapTool : public GameFolderTest {
   protected:
-    TempDir game;
     NULLRenderer nullRenderer;
 
     // Makes "Maps\Tool\Tool.snr" and "Maps\Tool.qxm" of one 6 × 4 map with an edge band and lakes.
     void SetUp() override {
-        settings = Settings{};
-        settings.gameDir = game.path();
-        unmountArchives();
+        GameFolderTest::SetUp();
         forgetTextures();
         renderer = &nullRenderer;
         writeSampleDatabase(game);
@@ -51,7 +48,7 @@ class MapTool : public testing::Test {
     void TearDown() override {
         renderer = nullptr;
         forgetTextures();
-        settings = Settings{};
+        GameFolderTest::TearDown();
     }
     ProcessResult tool(std::vector<std::string> args) {
         args.insert(args.begin(), {"--game-dir", game.path()});

@@ -18,7 +18,7 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile
 #include "shell/settings.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/qxp_builder.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 
@@ -50,19 +50,8 @@ std::string sampleContent(size_t size) {
     return text.substr(0, size);
 }
 
-class CompressedEntryTest : public testing::Test {
+class CompressedEntryTest : public GameFolderTest {
   protected:
-    TempDir game;
-
-    void SetUp() override {
-        settings = Settings{};
-        settings.gameDir = game.path();
-        unmountArchives();
-    }
-    void TearDown() override {
-        unmountArchives();
-        settings = Settings{};
-    }
 
     // Mounts an archive of one entry "Maps\x.bin" with the given stored bytes, method and size.
     void mountEntry(const std::string& stored, uint32_t method, int64_t size) {

@@ -9,25 +9,14 @@
 #include "shell/settings.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/qxp_builder.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 
 // A game folder of its own for every test, which is also the working directory (for "redata").
-class FileSystemTest : public testing::Test {
+class FileSystemTest : public GameFolderTest {
 protected:
-    TempDir game;
     WorkingDirectory inside{game.path()};
-
-    void SetUp() override {
-        settings = Settings{};
-        settings.gameDir = game.path();
-        unmountArchives();
-    }
-    void TearDown() override {
-        unmountArchives();
-        settings = Settings{};
-    }
 
     void mount(const std::string& name, const TestArchive& archive) {
         game.write(name, archive.bytes());

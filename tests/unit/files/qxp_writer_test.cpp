@@ -14,7 +14,7 @@
 #include "shell/settings.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/qxp_builder.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 
@@ -53,20 +53,13 @@ std::vector<std::string> folderNames(const std::string& folder) {
 }
 
 // The files to pack live in "saved"; the archives are written to an "out" folder.
-class QxpWriterTest : public testing::Test {
+class QxpWriterTest : public GameFolderTest {
   protected:
-    TempDir game;
     std::string target = game / "out/new.qxp";
 
     void SetUp() override {
-        settings = Settings{};
-        settings.gameDir = game.path();
-        unmountArchives();
+        GameFolderTest::SetUp();
         game.makeFolder("out");
-    }
-    void TearDown() override {
-        unmountArchives();
-        settings = Settings{};
     }
 
     void pack(const std::vector<std::string>& paths) {

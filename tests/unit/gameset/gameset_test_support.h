@@ -13,7 +13,8 @@
 #include "models/model.h"
 #include "shell/settings.h"
 #include "tests/support/fatal_capture.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/game_folder.h"
+#include "tests/support/trace_capture.h"
 #include "text/fatal.h"
 
 using Names = std::vector<std::string>;
@@ -24,46 +25,22 @@ inline Names namesOf(const GrowStringList& list) {
     return names;
 }
 
-// Collects what printTrace writes while alive.
-class TraceCapture {
-public:
-    TraceCapture() : file(std::tmpfile()) { setTraceStream(file); }
-    ~TraceCapture() {
-        setTraceStream(nullptr);
-        std::fclose(file);
-    }
-    std::string text() const {
-        std::fflush(file);
-        std::string out;
-        std::rewind(file);
-        for (int c; (c = std::fgetc(file)) != EOF;) out += char(c);
-        return out;
-    }
-
-private:
-    std::FILE* file;
-};
-
 // Every test starts with empty settings, archives, game set and model cache, in a game folder of
 // its own.
-class GameSetTest : public testing::Test {
+class GameSetTest : public GameFolderTest {
 protected:
-    TempDir game;
     TraceCapture trace;
 
     void SetUp() override {
-        settings = Settings{};
-        settings.gameDir = game.path();
+        GameFolderTest::SetUp();
         settings.gameSetVersion = 2;
-        unmountArchives();
         clearGameSet();
         clearModelCache();
     }
     void TearDown() override {
         clearGameSet();
         clearModelCache();
-        unmountArchives();
-        settings = Settings{};
+        GameFolderTest::TearDown();
     }
 
     // Writes a file below the game set folder ('/'-separated path).

@@ -14,7 +14,7 @@
 #include "shell/settings.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/qxp_builder.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 
@@ -197,11 +197,9 @@ TEST(Pcx, OnlyPaletteAndRedGreenBlueBitmapsAreWritten) {
     EXPECT_TRUE(written == std::string(expected.begin(), expected.end()));
 }
 
-TEST(Bitmap, LoadBitmapChoosesTheDecoderByTheExtension) {
-    TempDir game;
-    settings = Settings{};
-    settings.gameDir = game.path();
-    unmountArchives();
+class LoadBitmapTest : public GameFolderTest {};
+
+TEST_F(LoadBitmapTest, ChoosesTheDecoderByTheExtension) {
     BitmapPtr p8(CreateBitmap(3, 2, kBitmapP8));
     BitmapPtr rgb(CreateBitmap(4, 1, kBitmapB8G8R8));
     Bytes tga = encodeTGA(rgb.get(), {true, false});
@@ -219,8 +217,6 @@ TEST(Bitmap, LoadBitmapChoosesTheDecoderByTheExtension) {
     EXPECT_EQ(fromFolder->format, kBitmapP8);
     EXPECT_EQ(fromFolder->h, 2);
     EXPECT_EQ(fatalMessageOf([] { LoadBitmap("Art\\picture.bmp"); }), "Unknown bitmap file extension.");
-    unmountArchives();
-    settings = Settings{};
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "render/renderer_null.h"
 #include "shell/settings.h"
 #include "tests/support/fatal_capture.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 
@@ -30,16 +30,13 @@ class RecordingRenderer : public NULLRenderer {
     }
 };
 
-class TextureCacheTest : public testing::Test {
+class TextureCacheTest : public GameFolderTest {
   protected:
-    TempDir game;
     WorkingDirectory inside{game.path()};
     RecordingRenderer recorder;
 
     void SetUp() override {
-        settings = Settings{};
-        settings.gameDir = game.path();
-        unmountArchives();
+        GameFolderTest::SetUp();
         forgetTextures();
         renderer = &recorder;
         BitmapPtr picture(CreateBitmap(4, 2, kBitmapB8G8R8A8));
@@ -49,8 +46,7 @@ class TextureCacheTest : public testing::Test {
     void TearDown() override {
         forgetTextures();
         renderer = nullptr;
-        unmountArchives();
-        settings = Settings{};
+        GameFolderTest::TearDown();
     }
 };
 

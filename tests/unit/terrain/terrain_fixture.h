@@ -14,19 +14,17 @@
 #include "shell/settings.h"
 #include "terrain/terrain.h"
 #include "tests/support/map_files.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/game_folder.h"
+#include "tests/support/trace_capture.h"
 #include "text/fatal.h"
 
-class TerrainTest : public testing::Test {
+class TerrainTest : public GameFolderTest {
   protected:
-    TempDir game;
     WorkingDirectory inside{game.path()};
     NULLRenderer nullRenderer;
 
     void SetUp() override {
-        settings = Settings{};
-        settings.gameDir = game.path();
-        unmountArchives();
+        GameFolderTest::SetUp();
         forgetTextures();
         renderer = &nullRenderer;
         writeSampleDatabase(game);
@@ -35,28 +33,8 @@ class TerrainTest : public testing::Test {
         FreeMap();
         renderer = nullptr;
         forgetTextures();
-        unmountArchives();
-        settings = Settings{};
+        GameFolderTest::TearDown();
         platform::setMessageBoxHandler(nullptr);
     }
 };
 
-// Collects what printTrace prints while alive.
-class TraceCapture {
-  public:
-    TraceCapture() : file(std::tmpfile()) { setTraceStream(file); }
-    ~TraceCapture() {
-        setTraceStream(nullptr);
-        std::fclose(file);
-    }
-    std::string text() const {
-        std::fflush(file);
-        std::rewind(file);
-        std::string out;
-        for (int c; (c = std::fgetc(file)) != EOF;) out.push_back(char(c));
-        return out;
-    }
-
-  private:
-    FILE* file;
-};

@@ -5,21 +5,15 @@
 #include "files/filesystem.h"
 #include "shell/settings.h"
 #include "tests/support/fatal_capture.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 
-class LanguageTest : public testing::Test {
+class LanguageTest : public GameFolderTest {
   protected:
-    TempDir game;
-    void SetUp() override {
-        settings = Settings{};
-        settings.gameDir = game.path();
-        unmountArchives();
-    }
     void TearDown() override {
         readLanguageText("");
-        settings = Settings{};
+        GameFolderTest::TearDown();
     }
 };
 
