@@ -4,15 +4,14 @@
 // object is placed on the terrain with tile events, and a few are removed, re-parented and
 // duplicated, so that the world's operations meet whatever the file put into it.
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_fatal.h"
+#include "fuzz/fuzz_folder.h"
 #include "gameset/gameset.h"
 #include "savegame/savegame.h"
 #include "shell/settings.h"
@@ -48,35 +47,22 @@ TERRAIN_ZONE "Field"
 END_TERRAIN_ZONE
 )";
 
-void writeFile(const fs::path& path, std::string_view bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-// A game folder for the whole run; removed at exit.
-struct GameFolder {
-    fs::path root;
-    GameFolder() {
-        auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        root = fs::temp_directory_path() / ("orvale-level-fuzz-" + std::to_string(stamp));
-        fs::path saved = root / "saved";
-        writeFile(saved / "Veldmark Game Set" / "G.gs", kGameSet);
-        writeFile(saved / "Maps" / "Map_Textures" / "All_Textures.dat",
-                  "TEXTURE_GROUP \"G\"\nTEXTURE \"g.tga\" 0 0 64 64 1\nEND_TEXTURE\nEND_GROUP\n");
-        settings.gameDir = root.string();
+// The game folder of the run: a small game set and a small map with an edge.
+const fs::path& gameFolder() {
+    static const FuzzFolder folder("level-fuzz");
+    static const bool filled = [] {
+        fs::path saved = folder.root / "saved";
+        writeFuzzFile(saved / "Veldmark Game Set" / "G.gs", kGameSet);
+        writeFuzzFile(saved / "Maps" / "Map_Textures" / "All_Textures.dat",
+                      "TEXTURE_GROUP \"G\"\nTEXTURE \"g.tga\" 0 0 64 64 1\nEND_TEXTURE\nEND_GROUP\n");
+        settings.gameDir = folder.root.string();
         NewMap(12, 10);
         terrain.edge = 1;
         fs::create_directories(saved / "Maps" / "M");
         SaveScenario((saved / "Maps" / "M" / "M.snr").string().c_str());
-    }
-    ~GameFolder() {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-};
-
-const fs::path& gameFolder() {
-    static const GameFolder folder;
+        return true;
+    }();
+    (void)filled;
     return folder.root;
 }
 
