@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/make_demo.h"
 #include "files/filesystem.h"
 #include "files/qxp.h"
 #include "images/bitmap.h"
@@ -19,30 +20,16 @@
 #include "terrain/terrain.h"
 #include "text/fatal.h"
 
-namespace {
-
-namespace fs = std::filesystem;
-
-constexpr int kImageSide = 256;
-
-// A repeatable pseudo-random value from 0 to 255 for a pixel, so the pictures look alike on
-// every build.
-int noise(int x, int y, int seed) {
-    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + uint32_t(seed) * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return int((h ^ (h >> 16)) & 0xFF);
-}
-
-uint8_t clampByte(int value) {
-    return uint8_t(value < 0 ? 0 : value > 255 ? 255 : value);
-}
-
 void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     if (!out) FatalError("make_demo: cannot write \"%s\".", path.string().c_str());
 }
+
+namespace {
+
+constexpr int kImageSide = 256;
 
 // Grass in sixteen 64 × 64 squares, each a little greener or drier than the last.
 void drawMeadow(const fs::path& path) {

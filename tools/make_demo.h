@@ -1,0 +1,25 @@
+// Shared pieces of make_demo, the demo game's generator. Each family of generated data (pictures,
+// maps, models, fonts, …) lives in a file tools/make_demo_<family>.cpp of its own; main() in
+// make_demo.cpp calls them in turn.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// A repeatable pseudo-random value from 0 to 255 for a pixel, so the pictures look alike on
+// every build.
+inline int noise(int x, int y, int seed) {
+    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + uint32_t(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return int((h ^ (h >> 16)) & 0xFF);
+}
+
+inline uint8_t clampByte(int value) {
+    return uint8_t(value < 0 ? 0 : value > 255 ? 255 : value);
+}
+
+// Writes a whole file, making its folders; a failure is fatal.
+void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes);
