@@ -7,6 +7,7 @@
 
 #include "gameset/gameset.h"
 #include "models/model.h"
+#include "shell/settings.h"
 #include "text/language.h"
 #include "tools/commands.h"
 

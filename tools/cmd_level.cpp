@@ -10,8 +10,8 @@
 #include "orders/game_time.h"
 #include "render/renderer_null.h"
 #include "savegame/savegame.h"
+#include "shell/settings.h"
 #include "terrain/terrain.h"
-#include "text/language.h"
 #include "tools/commands.h"
 #include "world/world.h"
 
