@@ -12,6 +12,7 @@
 #include "savegame/savegame.h"
 #include "terrain/terrain.h"
 #include "text/fatal.h"
+#include "text/reading_position.h"
 #include "text/tokenizer.h"
 #include "world/world.h"
 
@@ -305,6 +306,7 @@ class LevelReader {
 };
 
 const char* LevelReader::readUnsplit(const char* text) {
+    setReadingLine(text);
     text = ReadLine(text, line->line);
     first = FirstWord(line->line);
     line->count = 0;
@@ -758,6 +760,7 @@ void readLevel(const char* text, std::string_view path) {
     levelFile.gameSetPath.clear();
     levelFile.mapName.clear();
     rememberPath(path);
+    ReadingFile reading(path, text);
     LevelReader reader(text, path);
     ShowLoadingMessage("Savegame pass 0");
     reader.pass0();

@@ -243,7 +243,9 @@ TEST(LevelTool, BrokenLevelsEndInAFatalErrorAndWarningsGoToStandardError) {
         std::string err;
     } cases[] = {
         {"Save_Games\\Open.lvl", 254, "Fatal Error: UEOF\n"},
-        {"Save_Games\\Status.lvl", 254, "Fatal Error: Something not found.\n"},
+        // A name that is not declared is said with the file and line that name it.
+        {"Save_Games\\Status.lvl", 254,
+         "Save_Games\\Status.lvl:3: no diplomatic status \"Wild\"\nFatal Error: Something not found.\n"},
         {"Save_Games\\Missing.lvl", 254,
          "Fatal Error: The file \"Save_Games\\Missing.lvl\" could not be found"},
         {"Save_Games\\Fine.lvl", 0, ""},
