@@ -317,9 +317,13 @@ const char* readDefaultValueTagInterpretation(const char* text, const BlockHeade
     return text;
 }
 
-// The slot a block of a declared name fills in pass 1: the first declaration of that name.
-size_t slotOf(const GrowStringList& names, const BlockHeader& header) {
-    return size_t(findName(names, header.name()));
+// The slot a block fills in pass 1: that of the first declaration of its name. A block pass 0 did
+// not declare (pass 0 skipped it inside another block that pass 1 ends sooner, at a closing line in
+// other letter case) is read all the same, into a slot of its own that nothing keeps.
+template <class Slot>
+Slot& slotOf(std::vector<Slot>& slots, const GrowStringList& names, const BlockHeader& header, Slot& scratch) {
+    int index = findName(names, header.name());
+    return index >= 0 ? slots[size_t(index)] : scratch;
 }
 
 // The rest of a block after its script, up to the closing line (which a reader inside the block
@@ -330,19 +334,22 @@ const char* skipRestOfBlock(const ScriptLines& lines, const char* closingLine) {
 
 const char* readEquationBlock(const char* text, const BlockHeader& header) {
     ScriptLines lines(text);
-    gameSet.equationRoots[slotOf(gameSet.equations, header)] = readEquationNode(lines);
+    std::unique_ptr<CValue> scratch;
+    slotOf(gameSet.equationRoots, gameSet.equations, header, scratch) = readEquationNode(lines);
     return skipRestOfBlock(lines, "END_EQUATION");
 }
 
 const char* readFinderDefinitionBlock(const char* text, const BlockHeader& header) {
     ScriptLines lines(text);
-    gameSet.finderRoots[slotOf(gameSet.finderDefinitions, header)] = readFinderDefinitionLine(lines);
+    std::unique_ptr<CFinder> scratch;
+    slotOf(gameSet.finderRoots, gameSet.finderDefinitions, header, scratch) = readFinderDefinitionLine(lines);
     return skipRestOfBlock(lines, "END_OBJECT_FINDER_DEFINITION");
 }
 
 const char* readActionSequenceBlock(const char* text, const BlockHeader& header) {
     ScriptLines lines(text);
-    gameSet.sequenceDefinitions[slotOf(gameSet.actionSequences, header)] = readActionBlock(lines);
+    ActionSequence scratch;
+    slotOf(gameSet.sequenceDefinitions, gameSet.actionSequences, header, scratch) = readActionBlock(lines);
     return lines.position();
 }
 

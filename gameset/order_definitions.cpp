@@ -47,9 +47,14 @@ void leaveOut(const char* what, const char* name) {
                name);
 }
 
-// The declaration of a block's name that pass 1 fills: the first one of that name.
-int slotOf(const GrowStringList& names, const BlockHeader& header) {
-    return findName(names, header.name());
+// The definition a block fills in pass 1: that of the first declaration of its name, or, for a
+// block pass 0 did not declare (it lay inside a block pass 0 skipped further), one that nothing
+// keeps.
+template <class Definition>
+Definition& slotOf(std::vector<Definition>& slots, const GrowStringList& names, const BlockHeader& header,
+                   Definition& scratch) {
+    int index = findName(names, header.name());
+    return index >= 0 ? slots[size_t(index)] : scratch;
 }
 
 // A keyword that opens a nested action sequence: any that ends in _SEQUENCE, except a stray
@@ -181,7 +186,8 @@ const char* readBody(const char* text, IsEnd&& isEnd, ReadLine&& readLine) {
 }  // namespace
 
 const char* readOrder(const char* text, const BlockHeader& header) {
-    COrder& order = gameSet.orderDefinitions[size_t(slotOf(gameSet.orders, header))];
+    COrder scratch;
+    COrder& order = slotOf(gameSet.orderDefinitions, gameSet.orders, header, scratch);
     order.category = kNoCategory;
     order.cycleOrder = order.cannotInterrupt = false;
     for (auto& hook : order.hooks) hook.reset();
@@ -198,7 +204,8 @@ const char* readOrder(const char* text, const BlockHeader& header) {
 }
 
 const char* readTask(const char* text, const BlockHeader& header) {
-    CTask& task = gameSet.taskDefinitions[size_t(slotOf(gameSet.tasks, header))];
+    CTask scratch;
+    CTask& task = slotOf(gameSet.taskDefinitions, gameSet.tasks, header, scratch);
     task.category = kNoCategory;
     task.target.reset();
     task.usePreviousTaskTarget = task.rejectTargetIfTerminated = false;
@@ -214,8 +221,9 @@ const char* readTask(const char* text, const BlockHeader& header) {
 }
 
 const char* readOrderAssignment(const char* text, const BlockHeader& header) {
+    COrderAssignment scratch;
     COrderAssignment& assignment =
-        gameSet.orderAssignmentDefinitions[size_t(slotOf(gameSet.orderAssignments, header))];
+        slotOf(gameSet.orderAssignmentDefinitions, gameSet.orderAssignments, header, scratch);
     assignment = COrderAssignment{};
     return readBody(
         text, [](TextLine& line) { return beginsWithEnd(line); },
