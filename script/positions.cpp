@@ -27,10 +27,11 @@ void copyPosition(const Placement& from, Placement& to) {
     for (int i = 0; i < 3; ++i) to.position[i] = from.position[i];
 }
 
-// A position determiner computed on its own, from a Placement of zeros.
-Placement computed(CPosition& position, const ScriptContext& context) {
+// A position determiner computed on its own, from a Placement of zeros; found says whether it
+// found what it places by.
+Placement computed(CPosition& position, const ScriptContext& context, bool& found) {
     Placement placement;
-    position.compute(context, placement);
+    if (!position.compute(context, placement)) found = false;
     return placement;
 }
 
@@ -43,11 +44,12 @@ float playableMetres(uint32_t tiles) {
 
 class PositionCentreOfMap : public CPosition {
 public:
-    void compute(const ScriptContext&, Placement& out) override {
+    bool compute(const ScriptContext&, Placement& out) override {
         out.position[0] = playableMetres(terrain.width) * 0.5f;
         out.position[2] = playableMetres(terrain.height) * 0.5f;
         out.position[1] = GetHeight(out.position[0], out.position[2]);
         for (float& angle : out.orientation) angle = 0.0f;
+        return true;
     }
 };
 
@@ -58,10 +60,11 @@ PositionPtr readCentreOfMap(WordCursor&) {
 class PositionLocationOf : public CPosition {
 public:
     explicit PositionLocationOf(FinderPtr finder) : finder(std::move(finder)) {}
-    void compute(const ScriptContext& context, Placement& out) override {
-        Placement location = locationOf(*finder, context).first;
+    bool compute(const ScriptContext& context, Placement& out) override {
+        auto [location, count] = locationOf(*finder, context);
         copyPosition(location, out);
         copyOrientation(location, out);
+        return count > 0;
     }
 
 private:
@@ -76,8 +79,8 @@ class PositionOutAtAngle : public CPosition {
 public:
     PositionOutAtAngle(FinderPtr finder, ValuePtr angle, ValuePtr distance)
         : finder(std::move(finder)), angle(std::move(angle)), distance(std::move(distance)) {}
-    void compute(const ScriptContext& context, Placement& out) override {
-        Placement location = locationOf(*finder, context).first;
+    bool compute(const ScriptContext& context, Placement& out) override {
+        auto [location, count] = locationOf(*finder, context);
         float a = yawOf(location) - angle->evaluate(context) * kPi / 180.0f;
         float metres = distance->evaluate(context);
         out.position[0] = location.position[0] + metres * std::sin(a);
@@ -86,6 +89,7 @@ public:
         out.orientation[0] = location.orientation[0];
         out.orientation[1] = a;
         out.orientation[2] = location.orientation[2];
+        return count > 0;
     }
 
 private:
@@ -104,7 +108,7 @@ class PositionNearestValidPositionFor : public CPosition {
 public:
     PositionNearestValidPositionFor(FinderPtr unused, PositionPtr inner)
         : unused(std::move(unused)), inner(std::move(inner)) {}
-    void compute(const ScriptContext& context, Placement& out) override { inner->compute(context, out); }
+    bool compute(const ScriptContext& context, Placement& out) override { return inner->compute(context, out); }
 
 private:
     FinderPtr unused;
@@ -129,15 +133,17 @@ public:
     PositionNearestAttachmentPoint(std::string type, FinderPtr finder, PositionPtr reference, ValuePtr unused)
         : type(std::move(type)), finder(std::move(finder)), reference(std::move(reference)),
           unused(std::move(unused)) {}
-    void compute(const ScriptContext& context, Placement& out) override {
+    bool compute(const ScriptContext& context, Placement& out) override {
         GameObject* first = firstResult(*finder, context);
-        Placement near = computed(*reference, context);
+        bool found = true;
+        Placement near = computed(*reference, context, found);
         (void)near;  // the point nearest to it, once models give their attachment points
         // Without a first result there is nothing to copy from: the result stays as passed.
-        if (!first) return;
+        if (!first) return false;
         if (!attachmentPointNameKnown(type)) printTrace("AP not found in model.\n");
         copyPosition(first->placement, out);
         copyOrientation(first->placement, out);
+        return true;
     }
 
 private:
@@ -166,10 +172,11 @@ class PositionAbsolutePosition : public CPosition {
 public:
     PositionAbsolutePosition(const float position[3], const float orientation[2])
         : position{position[0], position[1], position[2]}, orientation{orientation[0], orientation[1]} {}
-    void compute(const ScriptContext&, Placement& out) override {
+    bool compute(const ScriptContext&, Placement& out) override {
         for (int i = 0; i < 3; ++i) out.position[i] = position[i];
         out.orientation[0] = orientation[0];
         out.orientation[1] = orientation[1];
+        return true;
     }
 
 private:
@@ -189,12 +196,13 @@ PositionPtr readAbsolutePosition(WordCursor& words) {
 class PositionSpawnTilePosition : public CPosition {
 public:
     explicit PositionSpawnTilePosition(FinderPtr finder) : finder(std::move(finder)) {}
-    void compute(const ScriptContext& context, Placement& out) override {
+    bool compute(const ScriptContext& context, Placement& out) override {
         // Without a first result there is nothing to copy: the result stays as passed.
-        if (GameObject* first = firstResult(*finder, context)) {
-            copyPosition(first->placement, out);
-            copyOrientation(first->placement, out);
-        }
+        GameObject* first = firstResult(*finder, context);
+        if (!first) return false;
+        copyPosition(first->placement, out);
+        copyOrientation(first->placement, out);
+        return true;
     }
 
 private:
@@ -212,9 +220,10 @@ class DirectionPosition : public CPosition {
 public:
     DirectionPosition(FinderPtr first, FinderPtr second, ValuePtr distance)
         : first(std::move(first)), second(std::move(second)), distance(std::move(distance)) {}
-    void compute(const ScriptContext& context, Placement& out) override {
-        Placement a = locationOf(*first, context).first;
-        Placement b = locationOf(*second, context).first;
+    bool compute(const ScriptContext& context, Placement& out) override {
+        auto [a, countA] = locationOf(*first, context);
+        auto [b, countB] = locationOf(*second, context);
+        bool found = countA > 0 && countB > 0;
         float d[3];
         for (int i = 0; i < 3; ++i) d[i] = direction(a.position[i], b.position[i]);
         float metres = distance->evaluate(context);
@@ -223,9 +232,10 @@ public:
         for (float& angle : out.orientation) angle = 0.0f;
         float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
         // At one place there is no direction: the start point, facing nowhere in particular.
-        if (!(length > 0.0f)) return;
+        if (!(length > 0.0f)) return found;
         for (int i = 0; i < 3; ++i) out.position[i] += metres * d[i] / length;
         out.orientation[1] = std::atan2(d[0] / length, -d[2] / length);
+        return found;
     }
 
 protected:
@@ -286,13 +296,14 @@ PositionPtr readDirection(WordCursor& words) {
 class PositionInFrontOf : public CPosition {
 public:
     PositionInFrontOf(FinderPtr finder, ValuePtr distance) : finder(std::move(finder)), distance(std::move(distance)) {}
-    void compute(const ScriptContext& context, Placement& out) override {
-        Placement location = locationOf(*finder, context).first;
+    bool compute(const ScriptContext& context, Placement& out) override {
+        auto [location, count] = locationOf(*finder, context);
         float metres = distance->evaluate(context);
         out.position[0] = location.position[0] + metres * std::sin(yawOf(location));
         out.position[1] = location.position[1];
         out.position[2] = location.position[2] - metres * std::cos(yawOf(location));
         copyOrientation(location, out);
+        return count > 0;
     }
 
 private:
@@ -307,14 +318,15 @@ PositionPtr readInFrontOf(WordCursor& words) {
 
 class PositionFiringAttachmentPoint : public CPosition {
 public:
-    void compute(const ScriptContext& context, Placement& out) override {
+    bool compute(const ScriptContext& context, Placement& out) override {
         GameObject* self = resolve(context.self);
         if (!self) {
             out = Placement{};
-            return;
+            return false;
         }
         for (int i = 0; i < 3; ++i) out.position[i] = firingAttachmentPoint[i];
         copyOrientation(self->placement, out);
+        return true;
     }
 };
 
@@ -326,7 +338,7 @@ PositionPtr readFiringAttachmentPoint(WordCursor&) {
 class PositionNearestValidStampdownPos : public CPosition {
 public:
     explicit PositionNearestValidStampdownPos(PositionPtr inner) : inner(std::move(inner)) {}
-    void compute(const ScriptContext& context, Placement& out) override { inner->compute(context, out); }
+    bool compute(const ScriptContext& context, Placement& out) override { return inner->compute(context, out); }
 
 private:
     PositionPtr inner;
@@ -342,10 +354,11 @@ class PositionOffsetFrom : public CPosition {
 public:
     PositionOffsetFrom(FinderPtr finder, ValuePtr x, ValuePtr y, ValuePtr z)
         : finder(std::move(finder)), offset{std::move(x), std::move(y), std::move(z)} {}
-    void compute(const ScriptContext& context, Placement& out) override {
-        Placement location = locationOf(*finder, context).first;
+    bool compute(const ScriptContext& context, Placement& out) override {
+        auto [location, count] = locationOf(*finder, context);
         for (int i = 0; i < 3; ++i) out.position[i] = location.position[i] + offset[i]->evaluate(context);
         copyOrientation(location, out);
+        return count > 0;
     }
 
 private:
@@ -366,12 +379,12 @@ PositionPtr readOffsetFrom(WordCursor& words) {
 class PositionDestinationOf : public CPosition {
 public:
     explicit PositionDestinationOf(FinderPtr finder) : finder(std::move(finder)) {}
-    void compute(const ScriptContext& context, Placement& out) override {
-        Placement location = locationOf(*finder, context).first;
+    bool compute(const ScriptContext& context, Placement& out) override {
+        auto [location, count] = locationOf(*finder, context);
         copyPosition(location, out);
         copyOrientation(location, out);
         const TaskInstance* task = currentTaskOf(firstResult(*finder, context));
-        if (!task) return;
+        if (!task) return count > 0;
         int classType = task->task ? task->task->classType : kObjectReference;
         if (classType != kMove) {
             if (GameObject* target = resolve(task->target)) copyPosition(target->placement, out);
@@ -380,6 +393,7 @@ public:
             out.position[2] = task->destinations.front().second;
             out.position[1] = GetHeight(out.position[0], out.position[2]);
         }
+        return true;
     }
 
 private:
@@ -395,10 +409,11 @@ class PositionMatchingOffset : public CPosition {
 public:
     PositionMatchingOffset(PositionPtr first, PositionPtr second, PositionPtr third)
         : first(std::move(first)), second(std::move(second)), third(std::move(third)) {}
-    void compute(const ScriptContext& context, Placement& out) override {
-        Placement a = computed(*first, context);
-        Placement b = computed(*second, context);
-        Placement c = computed(*third, context);
+    bool compute(const ScriptContext& context, Placement& out) override {
+        bool found = true;
+        Placement a = computed(*first, context, found);
+        Placement b = computed(*second, context, found);
+        Placement c = computed(*third, context, found);
         float dx = c.position[0] - b.position[0];
         float dz = c.position[2] - b.position[2];
         float distance = std::sqrt(dx * dx + dz * dz);
@@ -407,6 +422,7 @@ public:
         out.position[1] = a.position[1];
         out.position[2] = a.position[2] - distance * std::cos(angle);
         for (float& orientation : out.orientation) orientation = 0.0f;
+        return found;
     }
 
 private:
@@ -424,7 +440,7 @@ PositionPtr readMatchingOffset(WordCursor& words) {
 class PositionUnknown : public CPosition {
 public:
     explicit PositionUnknown(int name) : name(name) {}
-    void compute(const ScriptContext&, Placement&) override {
+    bool compute(const ScriptContext&, Placement&) override {
         FatalError("Position determinator %s is unknown.", gameSet.unknownPositionNames.at(uint32_t(name)));
     }
 

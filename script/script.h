@@ -53,8 +53,10 @@ class CPosition {
 public:
     virtual ~CPosition() = default;
     // Computes into out, which the caller passes with every field 0; the fields a determiner does
-    // not set keep what was passed.
-    virtual void compute(const ScriptContext& context, Placement& out) = 0;
+    // not set keep what was passed. Returns whether it found what it places by: false when a finder
+    // it takes its location from yielded nothing (or FIRING_ATTACHMENT_POINT has no `self`), in
+    // which case out is still set exactly as for any other computation (an empty location is 0).
+    virtual bool compute(const ScriptContext& context, Placement& out) = 0;
 };
 
 // An action: one line of an action sequence.

@@ -34,5 +34,9 @@ void setReadingLine(const char* line) {
 
 std::string readingPlace() {
     if (!current) return {};
-    return current->path + ":" + std::to_string(lineNumberAt(current->text, current->line));
+    return current->path + ":" + std::to_string(readingLineNumber());
+}
+
+int readingLineNumber() {
+    return current ? lineNumberAt(current->text, current->line) : 0;
 }

@@ -19,6 +19,7 @@ public:
 private:
     friend void setReadingLine(const char* line);
     friend std::string readingPlace();
+    friend int readingLineNumber();
 
     std::string path;
     const char* text;
@@ -32,3 +33,5 @@ private:
 void setReadingLine(const char* line);
 // "path:line" of the line being read (lines counted from 1), or "" when no file is being read.
 std::string readingPlace();
+// The number of the line being read, counted from 1; 0 when no file is being read.
+int readingLineNumber();

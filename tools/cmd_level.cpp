@@ -174,24 +174,28 @@ bool parseId(const char* word, uint32_t* id) {
 
 }  // namespace
 
-int cmdLevel(ToolArgs args) {
-    bool find = args.count == 3 && std::strcmp(args[1], "--find") == 0;
-    if (args.count != 1 && !find) return usageError(kLevelUsage);
-    uint32_t id = 0;
-    if (find && !parseId(args[2], &id)) return usageError("level PATH --find ID (ID: a decimal object id)");
-
+void loadLevelAsTheProgramDoes(const char* path) {
     // Textures are made as the program makes them, so that damaged pictures fail here too.
     static NULLRenderer nullRenderer;
     renderer = &nullRenderer;
     mountGameData();
     loadLanguageFile();
-    loadLevel(args[0]);
+    loadLevel(path);
     // A level without a map gets the empty map the start screen makes for a new level; the tile
     // grid then covers it as if it had been there before loading.
     if (levelFile.mapName.empty()) {
         NewMap(kNewLevelMapSize, kNewLevelMapSize);
         rebuildTileGrid();
     }
+}
+
+int cmdLevel(ToolArgs args) {
+    bool find = args.count == 3 && std::strcmp(args[1], "--find") == 0;
+    if (args.count != 1 && !find) return usageError(kLevelUsage);
+    uint32_t id = 0;
+    if (find && !parseId(args[2], &id)) return usageError("level PATH --find ID (ID: a decimal object id)");
+
+    loadLevelAsTheProgramDoes(args[0]);
     if (!find) {
         printWorld();
         return 0;

@@ -12,6 +12,9 @@ struct ToolArgs {
 
 // Mounts the game's archives as the program does at start-up.
 void mountGameData();
+// Loads a level or savegame (game path) as the program does, without a window: language file,
+// game set, map (the empty map of a new level when it names none), objects.
+void loadLevelAsTheProgramDoes(const char* path);
 // Prints "usage: orvale-tool <usage>" on standard error and returns 2.
 int usageError(const char* usage);
 
@@ -23,4 +26,5 @@ int cmdLevel(ToolArgs args);
 int cmdLs(ToolArgs args);
 int cmdMap(ToolArgs args);
 int cmdQxp(ToolArgs args);
+int cmdScript(ToolArgs args);
 int cmdText(ToolArgs args);

@@ -17,3 +17,5 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
 
 // Runs orvale-tool of this build.
 ProcessResult runTool(const std::vector<std::string>& arguments, const std::string& cwd = "");
+// The path of orvale-tool of this build.
+std::string orvaleToolPath();
