@@ -214,12 +214,7 @@ static_assert(std::size(kActionKeywords) == 118);
 namespace {
 
 int findActionKeyword(const char* word) {
-    static const std::vector<const char*> names = [] {
-        std::vector<const char*> list;
-        for (const ActionKeyword& entry : kActionKeywords) list.push_back(entry.keyword);
-        return list;
-    }();
-    static const KeywordTable table(names.data(), int(names.size()));
+    static const RowKeywords table(kActionKeywords);
     return table.find(word);
 }
 

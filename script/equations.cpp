@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "script/script_local.h"
 #include "shell/random.h"
@@ -81,25 +82,19 @@ public:
     }
 };
 
-class EnodeMax : public Enode2V {
+// The operand the comparison picks: a when compare(a, b), else b.
+template <class Compare>
+class EnodePick : public Enode2V {
 public:
     using Enode2V::Enode2V;
     float evaluate(const ScriptContext& c) override {
         float a = operand(0, c);
         float b = operand(1, c);
-        return a > b ? a : b;
+        return Compare{}(a, b) ? a : b;
     }
 };
-
-class EnodeMin : public Enode2V {
-public:
-    using Enode2V::Enode2V;
-    float evaluate(const ScriptContext& c) override {
-        float a = operand(0, c);
-        float b = operand(1, c);
-        return a < b ? a : b;
-    }
-};
+using EnodeMax = EnodePick<std::greater<float>>;
+using EnodeMin = EnodePick<std::less<float>>;
 
 class EnodeAnd : public Enode2V {
 public:
@@ -113,74 +108,33 @@ public:
     float evaluate(const ScriptContext& c) override { return truth(operand(0, c) > 0.0f || operand(1, c) > 0.0f); }
 };
 
-class EnodeNot : public Enode1V {
+// Yes or no: whether the operand stands in the relation to 0.
+template <class Relation>
+class EnodeSign : public Enode1V {
 public:
     using Enode1V::Enode1V;
-    float evaluate(const ScriptContext& c) override { return truth(operand(0, c) <= 0.0f); }
+    float evaluate(const ScriptContext& c) override { return truth(Relation{}(operand(0, c), 0.0f)); }
 };
+using EnodeNot = EnodeSign<std::less_equal<float>>;
+using EnodeIsZero = EnodeSign<std::equal_to<float>>;
+using EnodeIsPositive = EnodeSign<std::greater<float>>;
+using EnodeIsNegative = EnodeSign<std::less<float>>;
 
-class EnodeIsZero : public Enode1V {
-public:
-    using Enode1V::Enode1V;
-    float evaluate(const ScriptContext& c) override { return truth(operand(0, c) == 0.0f); }
-};
-
-class EnodeIsPositive : public Enode1V {
-public:
-    using Enode1V::Enode1V;
-    float evaluate(const ScriptContext& c) override { return truth(operand(0, c) > 0.0f); }
-};
-
-class EnodeIsNegative : public Enode1V {
-public:
-    using Enode1V::Enode1V;
-    float evaluate(const ScriptContext& c) override { return truth(operand(0, c) < 0.0f); }
-};
-
-class EnodeEquals : public Enode2V {
+// Yes or no: whether the first operand stands in the relation to the second.
+template <class Relation>
+class EnodeCompare : public Enode2V {
 public:
     using Enode2V::Enode2V;
     float evaluate(const ScriptContext& c) override {
         float a = operand(0, c);
-        return truth(a == operand(1, c));
+        return truth(Relation{}(a, operand(1, c)));
     }
 };
-
-class EnodeLessThan : public Enode2V {
-public:
-    using Enode2V::Enode2V;
-    float evaluate(const ScriptContext& c) override {
-        float a = operand(0, c);
-        return truth(a < operand(1, c));
-    }
-};
-
-class EnodeLessThanOrEqualTo : public Enode2V {
-public:
-    using Enode2V::Enode2V;
-    float evaluate(const ScriptContext& c) override {
-        float a = operand(0, c);
-        return truth(a <= operand(1, c));
-    }
-};
-
-class EnodeGreaterThan : public Enode2V {
-public:
-    using Enode2V::Enode2V;
-    float evaluate(const ScriptContext& c) override {
-        float a = operand(0, c);
-        return truth(a > operand(1, c));
-    }
-};
-
-class EnodeGreaterThanOrEqualTo : public Enode2V {
-public:
-    using Enode2V::Enode2V;
-    float evaluate(const ScriptContext& c) override {
-        float a = operand(0, c);
-        return truth(a >= operand(1, c));
-    }
-};
+using EnodeEquals = EnodeCompare<std::equal_to<float>>;
+using EnodeLessThan = EnodeCompare<std::less<float>>;
+using EnodeLessThanOrEqualTo = EnodeCompare<std::less_equal<float>>;
+using EnodeGreaterThan = EnodeCompare<std::greater<float>>;
+using EnodeGreaterThanOrEqualTo = EnodeCompare<std::greater_equal<float>>;
 
 // From 0 up to, never reaching, a.
 class EnodeRandomUpTo : public Enode1V {
@@ -336,12 +290,7 @@ const NodeKeyword kNodeKeywords[] = {
 static_assert(std::size(kNodeKeywords) == 27);
 
 int findNodeKeyword(const char* word) {
-    static const std::vector<const char*> names = [] {
-        std::vector<const char*> list;
-        for (const NodeKeyword& entry : kNodeKeywords) list.push_back(entry.keyword);
-        return list;
-    }();
-    static const KeywordTable table(names.data(), int(names.size()));
+    static const RowKeywords table(kNodeKeywords);
     return table.find(word);
 }
 

@@ -1114,12 +1114,7 @@ static_assert(std::size(kFinderKeywords) == 39);
 // The keyword row of a finder word (its first seven characters, by convention FINDER_, are not
 // compared), or null.
 const FinderKeyword* finderKeyword(const char* word) {
-    static const std::vector<const char*> names = [] {
-        std::vector<const char*> list;
-        for (const FinderKeyword& entry : kFinderKeywords) list.push_back(entry.keyword);
-        return list;
-    }();
-    static const KeywordTable table(names.data(), int(names.size()));
+    static const RowKeywords table(kFinderKeywords);
     if (std::strlen(word) <= 7) return nullptr;
     int index = table.find(word + 7);
     return index < 0 ? nullptr : &kFinderKeywords[index];

@@ -477,12 +477,7 @@ const PositionKeyword kPositionKeywords[] = {
 static_assert(std::size(kPositionKeywords) == 17);
 
 int findPositionKeyword(const char* word) {
-    static const std::vector<const char*> names = [] {
-        std::vector<const char*> list;
-        for (const PositionKeyword& entry : kPositionKeywords) list.push_back(entry.keyword);
-        return list;
-    }();
-    static const KeywordTable table(names.data(), int(names.size()));
+    static const RowKeywords table(kPositionKeywords);
     return table.find(word);
 }
 

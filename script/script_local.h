@@ -93,5 +93,24 @@ CObjectDefinition* requireBlueprint(const char* classWord, const char* name);
 // The task category of the object's current task, the order category of its first order, or -1.
 int currentTaskCategory(const GameObject* object);
 
+// A keyword table over the `keyword` member of a table's rows, looked up exactly.
+class RowKeywords {
+public:
+    template <class Row, size_t N>
+    explicit RowKeywords(const Row (&rows)[N]) : names(keywordsOf(rows)), table(names.data(), int(N)) {}
+    // The row's index, or -1.
+    int find(const char* word) const { return table.find(word); }
+
+private:
+    template <class Row, size_t N>
+    static std::vector<const char*> keywordsOf(const Row (&rows)[N]) {
+        std::vector<const char*> keywords;
+        for (const Row& row : rows) keywords.push_back(row.keyword);
+        return keywords;
+    }
+    std::vector<const char*> names;  // before the table, which points into it
+    KeywordTable table;
+};
+
 // The unknown keywords of each family, each name once, in the order they were first read.
 int rememberUnknownName(GrowStringList& names, const char* word);

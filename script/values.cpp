@@ -1,6 +1,8 @@
 // Value determiners: the leaves of the game set's equations, which read the world (item values,
 // counts, distances, yes/no tests). One class per keyword, in the order of the keyword table at the
-// end of the file; the equation nodes that combine them are in equations.cpp.
+// end of the file; keywords that work alike share a template, and those whose value is fixed read
+// their operands and give a ValueConstant. The equation nodes that combine them are in
+// equations.cpp.
 
 #include <algorithm>
 #include <cmath>
@@ -29,16 +31,6 @@ bool everyPair(CFinder& first, CFinder& second, const ScriptContext& context, Te
     });
 }
 
-// A value that is always the same, whatever its operands, which are read and kept but never run.
-class AlwaysValue : public CValue {
-public:
-    explicit AlwaysValue(float fixed) : result(fixed) {}
-    float evaluate(const ScriptContext&) override { return result; }
-
-private:
-    float result;
-};
-
 // ---- CONSTANT, DEFINED_VALUE ----
 
 class ValueConstant : public CValue {
@@ -53,6 +45,47 @@ private:
 ValuePtr readConstant(WordCursor& words) {
     return std::make_unique<ValueConstant>(parseFloat(words.take()));
 }
+
+// The keywords whose value is fixed (CAN_REACH, IS_VISIBLE ...): their operands are read, so that
+// the line reads on past them and the names in them are checked, but never run or kept.
+ValuePtr fixedValue(float result) {
+    return std::make_unique<ValueConstant>(result);
+}
+
+template <int Result>
+ValuePtr fixedAfterFinder(WordCursor& words) {
+    readFinder(words);
+    return fixedValue(float(Result));
+}
+
+template <int Result>
+ValuePtr fixedAfterTwoFinders(WordCursor& words) {
+    readFinder(words);
+    readFinder(words);
+    return fixedValue(float(Result));
+}
+
+// Reads a value determiner whose only operand is a finder.
+template <class Value>
+ValuePtr readWithFinder(WordCursor& words) {
+    return std::make_unique<Value>(readFinder(words));
+}
+
+// A yes/no value: whether the finder yields something and the test holds for every result; some
+// tests take a declaration (a category) as well.
+template <bool (*Test)(const GameObject*, int)>
+class ValueEveryResultIs : public CValue {
+public:
+    explicit ValueEveryResultIs(FinderPtr finder, int declaration = -1)
+        : finder(std::move(finder)), declaration(declaration) {}
+    float evaluate(const ScriptContext& context) override {
+        return truth(everyResult(*finder, context, [&](GameObject* o) { return Test(o, declaration); }));
+    }
+
+private:
+    FinderPtr finder;
+    int declaration;
+};
 
 ValuePtr readDefinedValue(WordCursor& words) {
     int value = findName(gameSet.values, words.take());
@@ -96,10 +129,6 @@ public:
 private:
     FinderPtr finder;
 };
-
-ValuePtr readNumObjects(WordCursor& words) {
-    return std::make_unique<ValueNumObjects>(readFinder(words));
-}
 
 // ---- EQUATION_RESULT ----
 
@@ -253,10 +282,6 @@ private:
     FinderPtr finder;
 };
 
-ValuePtr readWaterBeneath(WordCursor& words) {
-    return std::make_unique<ValueWaterBeneath>(readFinder(words));
-}
-
 // ---- BLUEPRINT_ITEM_VALUE ----
 
 // Read when evaluated: the blueprint's class block may come later in the game set.
@@ -357,21 +382,12 @@ bool doingOrder(const GameObject* object, int category) {
     return order.processState <= kLastRunningState && order.order && order.order->category == category;
 }
 
-class ValueCurrentlyDoingOrder : public CValue {
-public:
-    ValueCurrentlyDoingOrder(int category, FinderPtr finder) : category(category), finder(std::move(finder)) {}
-    float evaluate(const ScriptContext& context) override {
-        return truth(everyResult(*finder, context, [&](GameObject* o) { return doingOrder(o, category); }));
-    }
-
-private:
-    int category;  // -1 for an undeclared one, which no order is of
-    FinderPtr finder;
-};
+// An undeclared category (-1) is one no order is of.
+using ValueCurrentlyDoingOrder = ValueEveryResultIs<doingOrder>;
 
 ValuePtr readCurrentlyDoingOrder(WordCursor& words) {
     int category = findName(gameSet.orderCategories, words.take());
-    return std::make_unique<ValueCurrentlyDoingOrder>(category, readFinder(words));
+    return std::make_unique<ValueCurrentlyDoingOrder>(readFinder(words), category);
 }
 
 // ---- TOTAL_ITEM_VALUE, HAS_APPEARANCE, CAN_REACH, SAME_PLAYER, ARE_ASSOCIATED ----
@@ -414,19 +430,10 @@ ValuePtr readHasAppearance(WordCursor& words) {
     return std::make_unique<ValueHasAppearance>(std::move(finder), findName(gameSet.appearanceTags, words.take()));
 }
 
-class ValueCanReach : public AlwaysValue {
-public:
-    ValueCanReach(FinderPtr finder, PositionPtr position)
-        : AlwaysValue(1.0f), finder(std::move(finder)), position(std::move(position)) {}
-
-private:
-    FinderPtr finder;
-    PositionPtr position;
-};
-
 ValuePtr readCanReach(WordCursor& words) {
-    FinderPtr finder = readFinder(words);
-    return std::make_unique<ValueCanReach>(std::move(finder), readPosition(words));
+    readFinder(words);
+    readPosition(words);
+    return fixedValue(1.0f);
 }
 
 class ValueSamePlayer : public CValue {
@@ -469,49 +476,17 @@ ValuePtr readAreAssociated(WordCursor& words) {
     return std::make_unique<ValueAreAssociated>(std::move(first), category, readFinder(words));
 }
 
-// ---- IS_IDLE, IS_DISABLED, IS_MUSIC_PLAYING ----
+// ---- IS_IDLE, IS_DISABLED ----
 
-class ValueIsIdle : public CValue {
-public:
-    explicit ValueIsIdle(FinderPtr finder) : finder(std::move(finder)) {}
-    float evaluate(const ScriptContext& context) override {
-        return truth(everyResult(*finder, context, [](GameObject* o) { return o->orderQueue.empty(); }));
-    }
-
-private:
-    FinderPtr finder;
-};
-
-ValuePtr readIsIdle(WordCursor& words) {
-    return std::make_unique<ValueIsIdle>(readFinder(words));
+bool idle(const GameObject* object, int) {
+    return object->orderQueue.empty();
 }
+using ValueIsIdle = ValueEveryResultIs<idle>;
 
-class ValueIsDisabled : public CValue {
-public:
-    explicit ValueIsDisabled(FinderPtr finder) : finder(std::move(finder)) {}
-    float evaluate(const ScriptContext& context) override {
-        return truth(everyResult(*finder, context, [](GameObject* o) { return o->disableCount > 0; }));
-    }
-
-private:
-    FinderPtr finder;
-};
-
-ValuePtr readIsDisabled(WordCursor& words) {
-    return std::make_unique<ValueIsDisabled>(readFinder(words));
+bool disabled(const GameObject* object, int) {
+    return object->disableCount > 0;
 }
-
-class ValueIsMusicPlaying : public AlwaysValue {
-public:
-    explicit ValueIsMusicPlaying(FinderPtr finder) : AlwaysValue(1.0f), finder(std::move(finder)) {}
-
-private:
-    FinderPtr finder;
-};
-
-ValuePtr readIsMusicPlaying(WordCursor& words) {
-    return std::make_unique<ValueIsMusicPlaying>(readFinder(words));
-}
+using ValueIsDisabled = ValueEveryResultIs<disabled>;
 
 // ---- VALUE_TAG_INTERPRETATION, TILE_ITEM, NUM_REFERENCERS ----
 
@@ -543,17 +518,10 @@ ValuePtr readValueTagInterpretation(WordCursor& words) {
     return std::make_unique<ValueValueTagInterpretation>(valueTag, readFinder(words));
 }
 
-class ValueTileItem : public AlwaysValue {
-public:
-    explicit ValueTileItem(FinderPtr finder) : AlwaysValue(1.0f), finder(std::move(finder)) {}
-
-private:
-    FinderPtr finder;
-};
-
 ValuePtr readTileItem(WordCursor& words) {
     requireNext(words, gameSet.items);
-    return std::make_unique<ValueTileItem>(readFinder(words));
+    readFinder(words);
+    return fixedValue(1.0f);
 }
 
 class ValueNumReferencers : public CValue {
@@ -579,37 +547,13 @@ ValuePtr readNumReferencers(WordCursor& words) {
     return std::make_unique<ValueNumReferencers>(category, readFinder(words));
 }
 
-// ---- IS_ACCESSIBLE, HAS_DIRECT_LINE_OF_SIGHT_TO ----
-
-class ValueIsAccessible : public AlwaysValue {
-public:
-    ValueIsAccessible(FinderPtr first, FinderPtr second)
-        : AlwaysValue(1.0f), first(std::move(first)), second(std::move(second)) {}
-
-private:
-    FinderPtr first, second;
-};
-
-ValuePtr readIsAccessible(WordCursor& words) {
-    FinderPtr first = readFinder(words);
-    return std::make_unique<ValueIsAccessible>(std::move(first), readFinder(words));
-}
-
-class ValueHasDirectLineOfSightTo : public AlwaysValue {
-public:
-    ValueHasDirectLineOfSightTo(FinderPtr first, PositionPtr position, FinderPtr second)
-        : AlwaysValue(1.0f), first(std::move(first)), position(std::move(position)), second(std::move(second)) {}
-
-private:
-    FinderPtr first;
-    PositionPtr position;
-    FinderPtr second;
-};
+// ---- HAS_DIRECT_LINE_OF_SIGHT_TO ----
 
 ValuePtr readHasDirectLineOfSightTo(WordCursor& words) {
-    FinderPtr first = readFinder(words);
-    PositionPtr position = readPosition(words);
-    return std::make_unique<ValueHasDirectLineOfSightTo>(std::move(first), std::move(position), readFinder(words));
+    readFinder(words);
+    readPosition(words);
+    readFinder(words);
+    return fixedValue(1.0f);
 }
 
 // ---- FINDER_RESULTS_COUNT ----
@@ -648,13 +592,16 @@ ValuePtr readFinderResultsCount(WordCursor& words) {
 
 // ---- NUM_ASSOCIATES, NUM_ASSOCIATORS, INDEXED_ITEM_VALUE, ANGLE_BETWEEN ----
 
-class ValueNumAssociates : public CValue {
+// The number of associates (or associators) all results have in the category.
+using AssociationList = const std::vector<GameObject*>& (*)(const GameObject*, int);
+template <AssociationList List>
+class ValueAssociationCount : public CValue {
 public:
-    ValueNumAssociates(int category, FinderPtr finder) : category(category), finder(std::move(finder)) {}
+    ValueAssociationCount(int category, FinderPtr finder) : category(category), finder(std::move(finder)) {}
     float evaluate(const ScriptContext& context) override {
         float count = 0.0f;
         finder->start(context);
-        while (GameObject* result = finder->next()) count += float(associatesOf(result, category).size());
+        while (GameObject* result = finder->next()) count += float(List(result, category).size());
         return count;
     }
 
@@ -662,30 +609,13 @@ private:
     int category;
     FinderPtr finder;
 };
+using ValueNumAssociates = ValueAssociationCount<associatesOf>;
+using ValueNumAssociators = ValueAssociationCount<associatorsOf>;
 
-ValuePtr readNumAssociates(WordCursor& words) {
+template <class Value>
+ValuePtr readAssociationCount(WordCursor& words) {
     int category = requireNext(words, gameSet.associateCategories);
-    return std::make_unique<ValueNumAssociates>(category, readFinder(words));
-}
-
-class ValueNumAssociators : public CValue {
-public:
-    ValueNumAssociators(int category, FinderPtr finder) : category(category), finder(std::move(finder)) {}
-    float evaluate(const ScriptContext& context) override {
-        float count = 0.0f;
-        finder->start(context);
-        while (GameObject* result = finder->next()) count += float(associatorsOf(result, category).size());
-        return count;
-    }
-
-private:
-    int category;
-    FinderPtr finder;
-};
-
-ValuePtr readNumAssociators(WordCursor& words) {
-    int category = requireNext(words, gameSet.associateCategories);
-    return std::make_unique<ValueNumAssociators>(category, readFinder(words));
+    return std::make_unique<Value>(category, readFinder(words));
 }
 
 class ValueIndexedItemValue : public CValue {
@@ -710,22 +640,12 @@ ValuePtr readIndexedItemValue(WordCursor& words) {
     return std::make_unique<ValueIndexedItemValue>(item, std::move(index), readFinder(words));
 }
 
-class ValueAngleBetween : public AlwaysValue {
-public:
-    ValueAngleBetween(FinderPtr first, FinderPtr second)
-        : AlwaysValue(0.0f), first(std::move(first)), second(std::move(second)) {}
-
-private:
-    FinderPtr first, second;
-};
-
 ValuePtr readAngleBetween(WordCursor& words) {
     readDistanceMode(words);
-    FinderPtr first = readFinder(words);
-    return std::make_unique<ValueAngleBetween>(std::move(first), readFinder(words));
+    return fixedAfterTwoFinders<0>(words);
 }
 
-// ---- CURRENTLY_DOING_TASK, IS_VISIBLE, IS_DISCOVERED ----
+// ---- CURRENTLY_DOING_TASK ----
 
 bool doingTask(const GameObject* object, int category) {
     if (object->orderQueue.empty()) return false;
@@ -735,49 +655,11 @@ bool doingTask(const GameObject* object, int category) {
            task->task && task->task->category == category;
 }
 
-class ValueCurrentlyDoingTask : public CValue {
-public:
-    ValueCurrentlyDoingTask(int category, FinderPtr finder) : category(category), finder(std::move(finder)) {}
-    float evaluate(const ScriptContext& context) override {
-        return truth(everyResult(*finder, context, [&](GameObject* o) { return doingTask(o, category); }));
-    }
-
-private:
-    int category;  // -1 for an undeclared one, which no task is of
-    FinderPtr finder;
-};
+using ValueCurrentlyDoingTask = ValueEveryResultIs<doingTask>;
 
 ValuePtr readCurrentlyDoingTask(WordCursor& words) {
     int category = findName(gameSet.taskCategories, words.take());
-    return std::make_unique<ValueCurrentlyDoingTask>(category, readFinder(words));
-}
-
-class ValueIsVisible : public AlwaysValue {
-public:
-    ValueIsVisible(FinderPtr first, FinderPtr second)
-        : AlwaysValue(1.0f), first(std::move(first)), second(std::move(second)) {}
-
-private:
-    FinderPtr first, second;
-};
-
-ValuePtr readIsVisible(WordCursor& words) {
-    FinderPtr first = readFinder(words);
-    return std::make_unique<ValueIsVisible>(std::move(first), readFinder(words));
-}
-
-class ValueIsDiscovered : public AlwaysValue {
-public:
-    ValueIsDiscovered(FinderPtr first, FinderPtr second)
-        : AlwaysValue(1.0f), first(std::move(first)), second(std::move(second)) {}
-
-private:
-    FinderPtr first, second;
-};
-
-ValuePtr readIsDiscovered(WordCursor& words) {
-    FinderPtr first = readFinder(words);
-    return std::make_unique<ValueIsDiscovered>(std::move(first), readFinder(words));
+    return std::make_unique<ValueCurrentlyDoingTask>(readFinder(words), category);
 }
 
 // ---- WITHIN_FORWARD_ARC ----
@@ -849,24 +731,10 @@ ValuePtr readBuildingTypeOperand(WordCursor& words) {
 
 // Whether the object has an AI controller that holds a master plan, a work order or a commission.
 // Objects carry no AI controller record yet, so none has.
-bool hasAIWork(const GameObject&) {
+bool hasAIWork(const GameObject*, int) {
     return false;
 }
-
-class ValueAIControlled : public CValue {
-public:
-    explicit ValueAIControlled(FinderPtr finder) : finder(std::move(finder)) {}
-    float evaluate(const ScriptContext& context) override {
-        return truth(everyResult(*finder, context, [](GameObject* o) { return hasAIWork(*o); }));
-    }
-
-private:
-    FinderPtr finder;
-};
-
-ValuePtr readAIControlled(WordCursor& words) {
-    return std::make_unique<ValueAIControlled>(readFinder(words));
-}
+using ValueAIControlled = ValueEveryResultIs<hasAIWork>;
 
 // The playable size along one side in metres: the tiles inside the edge band.
 float playableMetres(uint32_t tiles) {
@@ -891,46 +759,18 @@ ValuePtr readMapDepth(WordCursor&) {
     return std::make_unique<ValueMapDepth>();
 }
 
-// ---- GRADIENT_IN_FRONT, CAN_AFFORD_COMMISSION, COULD_REACH, NUM_ORDERS, ... ----
-
-class ValueGradientInFront : public AlwaysValue {
-public:
-    explicit ValueGradientInFront(FinderPtr finder) : AlwaysValue(0.0f), finder(std::move(finder)) {}
-
-private:
-    FinderPtr finder;
-};
-
-ValuePtr readGradientInFront(WordCursor& words) {
-    return std::make_unique<ValueGradientInFront>(readFinder(words));
-}
-
-class ValueCanAffordCommission : public AlwaysValue {
-public:
-    explicit ValueCanAffordCommission(FinderPtr finder) : AlwaysValue(0.0f), finder(std::move(finder)) {}
-
-private:
-    FinderPtr finder;
-};
+// ---- CAN_AFFORD_COMMISSION, COULD_REACH, NUM_ORDERS ----
 
 ValuePtr readCanAffordCommission(WordCursor& words) {
     requireNext(words, gameSet.commissions);
-    return std::make_unique<ValueCanAffordCommission>(readFinder(words));
+    return fixedAfterFinder<0>(words);
 }
-
-class ValueCouldReach : public AlwaysValue {
-public:
-    ValueCouldReach(PositionPtr from, PositionPtr to)
-        : AlwaysValue(1.0f), from(std::move(from)), to(std::move(to)) {}
-
-private:
-    PositionPtr from, to;
-};
 
 ValuePtr readCouldReach(WordCursor& words) {
     requireDefinition(kCharacter, words.take());
-    PositionPtr from = readPosition(words);
-    return std::make_unique<ValueCouldReach>(std::move(from), readPosition(words));
+    readPosition(words);
+    readPosition(words);
+    return fixedValue(1.0f);
 }
 
 class ValueNumOrders : public CValue {
@@ -944,24 +784,6 @@ public:
 private:
     FinderPtr finder;
 };
-
-ValuePtr readNumOrders(WordCursor& words) {
-    return std::make_unique<ValueNumOrders>(readFinder(words));
-}
-
-class ValueCanTraverseNeighbouringTile : public AlwaysValue {
-public:
-    ValueCanTraverseNeighbouringTile(FinderPtr first, FinderPtr second)
-        : AlwaysValue(1.0f), first(std::move(first)), second(std::move(second)) {}
-
-private:
-    FinderPtr first, second;
-};
-
-ValuePtr readCanTraverseNeighbouringTile(WordCursor& words) {
-    FinderPtr first = readFinder(words);
-    return std::make_unique<ValueCanTraverseNeighbouringTile>(std::move(first), readFinder(words));
-}
 
 // ---- Unknown keywords ----
 
@@ -987,13 +809,13 @@ const ValueKeyword kValueKeywords[] = {
     {"CONSTANT", readConstant},
     {"DEFINED_VALUE", readDefinedValue},
     {"ITEM_VALUE", readItemValue},
-    {"NUM_OBJECTS", readNumObjects},
+    {"NUM_OBJECTS", readWithFinder<ValueNumObjects>},
     {"EQUATION_RESULT", readEquationResult},
     {"OBJECT_TYPE", readObjectType},
     {"OBJECT_CLASS", readObjectClass},
     {"OBJECT_ID", readObjectId},
     {"IS_SUBSET_OF", readIsSubsetOf},
-    {"WATER_BENEATH", readWaterBeneath},
+    {"WATER_BENEATH", readWithFinder<ValueWaterBeneath>},
     {"BLUEPRINT_ITEM_VALUE", readBlueprintItemValue},
     {"DISTANCE_BETWEEN", readDistanceBetween},
     {"DIPLOMATIC_STATUS_AT_LEAST", readDiplomaticStatusAtLeast},
@@ -1003,44 +825,39 @@ const ValueKeyword kValueKeywords[] = {
     {"CAN_REACH", readCanReach},
     {"SAME_PLAYER", readSamePlayer},
     {"ARE_ASSOCIATED", readAreAssociated},
-    {"IS_IDLE", readIsIdle},
-    {"IS_DISABLED", readIsDisabled},
-    {"IS_MUSIC_PLAYING", readIsMusicPlaying},
+    {"IS_IDLE", readWithFinder<ValueIsIdle>},
+    {"IS_DISABLED", readWithFinder<ValueIsDisabled>},
+    {"IS_MUSIC_PLAYING", fixedAfterFinder<1>},
     {"VALUE_TAG_INTERPRETATION", readValueTagInterpretation},
     {"TILE_ITEM", readTileItem},
     {"NUM_REFERENCERS", readNumReferencers},
-    {"IS_ACCESSIBLE", readIsAccessible},
+    {"IS_ACCESSIBLE", fixedAfterTwoFinders<1>},
     {"HAS_DIRECT_LINE_OF_SIGHT_TO", readHasDirectLineOfSightTo},
     {"FINDER_RESULTS_COUNT", readFinderResultsCount},
-    {"NUM_ASSOCIATES", readNumAssociates},
-    {"NUM_ASSOCIATORS", readNumAssociators},
+    {"NUM_ASSOCIATES", readAssociationCount<ValueNumAssociates>},
+    {"NUM_ASSOCIATORS", readAssociationCount<ValueNumAssociators>},
     {"INDEXED_ITEM_VALUE", readIndexedItemValue},
     {"ANGLE_BETWEEN", readAngleBetween},
     {"CURRENTLY_DOING_TASK", readCurrentlyDoingTask},
-    {"IS_VISIBLE", readIsVisible},
-    {"IS_DISCOVERED", readIsDiscovered},
+    {"IS_VISIBLE", fixedAfterTwoFinders<1>},
+    {"IS_DISCOVERED", fixedAfterTwoFinders<1>},
     {"WITHIN_FORWARD_ARC", readWithinForwardArc},
     {"BUILDING_TYPE", readBuildingType},
     {"BUILDING_TYPE_OPERAND", readBuildingTypeOperand},
-    {"AI_CONTROLLED", readAIControlled},
+    {"AI_CONTROLLED", readWithFinder<ValueAIControlled>},
     {"MAP_WIDTH", readMapWidth},
     {"MAP_DEPTH", readMapDepth},
-    {"GRADIENT_IN_FRONT", readGradientInFront},
+    {"GRADIENT_IN_FRONT", fixedAfterFinder<0>},
     {"CAN_AFFORD_COMMISSION", readCanAffordCommission},
     {"DISTANCE_BETWEEN_INCLUDING_RADIUS", readDistanceBetween},
     {"COULD_REACH", readCouldReach},
-    {"NUM_ORDERS", readNumOrders},
-    {"CAN_TRAVERSE_NEIGHBOURING_TILE", readCanTraverseNeighbouringTile},
+    {"NUM_ORDERS", readWithFinder<ValueNumOrders>},
+    {"CAN_TRAVERSE_NEIGHBOURING_TILE", fixedAfterTwoFinders<1>},
 };
 static_assert(std::size(kValueKeywords) == 47);
 
 int findValueKeyword(const char* word) {
-    static const std::vector<const char*> names = [] {
-        std::vector<const char*> list;
-        for (const ValueKeyword& entry : kValueKeywords) list.push_back(entry.keyword);
-        return list;
-    }();
-    static const KeywordTable table(names.data(), int(names.size()));
+    static const RowKeywords table(kValueKeywords);
     return table.find(word);
 }
 
