@@ -894,8 +894,7 @@ private:
 
 FinderPtr readSubordinates(WordCursor& words, ScriptLines& lines) {
     FinderSubordinates::Options options;
-    const char* blueprintName = nullptr;
-    std::string blueprintCopy;
+    std::string blueprintName;
     while (!words.atEnd()) {
         const char* option = words.take();
         if (equalsIgnoringCase(option, "BY_EQUATION")) {
@@ -904,15 +903,14 @@ FinderPtr readSubordinates(WordCursor& words, ScriptLines& lines) {
             options.objectClass = requireObjectClass(words.take());
         } else if (equalsIgnoringCase(option, "BY_BLUEPRINT")) {
             options.blueprintGiven = true;
-            blueprintCopy = words.take();
-            blueprintName = blueprintCopy.c_str();
+            blueprintName = words.take();
         } else if (equalsIgnoringCase(option, "IMMEDIATE_LEVEL")) {
             options.immediateLevel = true;
         }
         // Other words are passed over.
     }
     // The blueprint is named in the class OF_CLASS gives, which may come later on the line.
-    if (blueprintName && options.objectClass >= 0) {
+    if (options.blueprintGiven && options.objectClass >= 0) {
         int definition = findDefinition(options.objectClass, blueprintName);
         if (definition >= 0) options.blueprint = &gameSet.definitions[size_t(definition)];
     }
