@@ -28,7 +28,8 @@ class DeviceChild {
     virtual void forgetContents() {}
 
   protected:
-    ULONG dropReference();
+    // Drops one reference; the last one deletes the object.
+    ULONG releaseReference();
 
     Device* device;
     D3DPOOL poolKind;

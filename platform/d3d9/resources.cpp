@@ -27,8 +27,10 @@ DeviceChild::~DeviceChild() {
     if (device) device->forget(this);
 }
 
-ULONG DeviceChild::dropReference() {
-    return --references;
+ULONG DeviceChild::releaseReference() {
+    ULONG left = --references;
+    if (left == 0) delete this;
+    return left;
 }
 
 // ---- Textures -------------------------------------------------------------------------------
@@ -59,9 +61,7 @@ Texture::~Texture() {
 }
 
 ULONG Texture::Release() {
-    ULONG left = dropReference();
-    if (left == 0) delete this;
-    return left;
+    return releaseReference();
 }
 
 HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD) {
@@ -133,9 +133,7 @@ VertexBuffer::~VertexBuffer() {
 }
 
 ULONG VertexBuffer::Release() {
-    ULONG left = dropReference();
-    if (left == 0) delete this;
-    return left;
+    return releaseReference();
 }
 
 HRESULT VertexBuffer::Lock(UINT offset, UINT size, void** data, DWORD) {
@@ -151,9 +149,7 @@ IndexBuffer::~IndexBuffer() {
 }
 
 ULONG IndexBuffer::Release() {
-    ULONG left = dropReference();
-    if (left == 0) delete this;
-    return left;
+    return releaseReference();
 }
 
 HRESULT IndexBuffer::Lock(UINT offset, UINT size, void** data, DWORD) {
@@ -174,9 +170,7 @@ VertexDeclaration::~VertexDeclaration() {
 }
 
 ULONG VertexDeclaration::Release() {
-    ULONG left = dropReference();
-    if (left == 0) delete this;
-    return left;
+    return releaseReference();
 }
 
 int elementSize(BYTE type) {
