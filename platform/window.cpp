@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/host_allocations.h"
+#include "platform/host_keys.h"
 #include "platform/system.h"
 #include "platform/window_owner.h"
 #include "text/fatal.h"
@@ -52,61 +53,6 @@ bool isDue(uint32_t now, uint32_t due) {
 // ---- Keys ----------------------------------------------------------------------------------
 
 namespace {
-
-struct KeyOfScancode {
-    SDL_Scancode code;
-    int key;
-};
-
-// Every key but the letters, by position.
-const KeyOfScancode kKeysByPosition[] = {
-    {SDL_SCANCODE_BACKSPACE, KeyBackspace},
-    {SDL_SCANCODE_TAB, KeyTab},
-    {SDL_SCANCODE_RETURN, KeyEnter},
-    {SDL_SCANCODE_KP_ENTER, KeyEnter},
-    {SDL_SCANCODE_LSHIFT, KeyShift},
-    {SDL_SCANCODE_RSHIFT, KeyShift},
-    {SDL_SCANCODE_LCTRL, KeyControl},
-    {SDL_SCANCODE_RCTRL, KeyControl},
-    {SDL_SCANCODE_LALT, KeyAlt},
-    {SDL_SCANCODE_RALT, KeyAlt},
-    {SDL_SCANCODE_PAUSE, KeyPause},
-    {SDL_SCANCODE_ESCAPE, KeyEscape},
-    {SDL_SCANCODE_SPACE, KeySpace},
-    {SDL_SCANCODE_PAGEUP, KeyPageUp},
-    {SDL_SCANCODE_PAGEDOWN, KeyPageDown},
-    {SDL_SCANCODE_END, KeyEnd},
-    {SDL_SCANCODE_HOME, KeyHome},
-    {SDL_SCANCODE_LEFT, KeyLeft},
-    {SDL_SCANCODE_UP, KeyUp},
-    {SDL_SCANCODE_RIGHT, KeyRight},
-    {SDL_SCANCODE_DOWN, KeyDown},
-    {SDL_SCANCODE_INSERT, KeyInsert},
-    {SDL_SCANCODE_DELETE, KeyDelete},
-    {SDL_SCANCODE_0, Key0},
-    {SDL_SCANCODE_KP_0, KeyNumpad0},
-    {SDL_SCANCODE_KP_MULTIPLY, KeyNumpadMultiply},
-    {SDL_SCANCODE_KP_PLUS, KeyNumpadAdd},
-    {SDL_SCANCODE_KP_MINUS, KeyNumpadSubtract},
-    {SDL_SCANCODE_KP_PERIOD, KeyNumpadDecimal},
-    {SDL_SCANCODE_KP_DIVIDE, KeyNumpadDivide},
-};
-
-int virtualKeyOfScancode(SDL_Scancode code) {
-    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) return KeyF1 + (code - SDL_SCANCODE_F1);
-    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return Key1 + (code - SDL_SCANCODE_1);
-    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
-        return KeyNumpad1 + (code - SDL_SCANCODE_KP_1);
-    for (const KeyOfScancode& entry : kKeysByPosition)
-        if (entry.code == code) return entry.key;
-    return KeyNone;
-}
-
-// Letters follow the keyboard layout, as their labels do; every other key is taken by position.
-int virtualKeyOf(const SDL_Keysym& keysym) {
-    if (keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) return KeyA + (keysym.sym - SDLK_a);
-    return virtualKeyOfScancode(keysym.scancode);
-}
 
 bool isMenuKey(int key) {
     return key == KeyAlt || key == KeyF10;
@@ -253,7 +199,7 @@ void translate(const SDL_Event& event, std::deque<Message>& out) {
             }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            int key = virtualKeyOf(event.key.keysym);
+            int key = virtualKeyOf(event.key.keysym, isLatinLayout(SDL_GetKeyFromScancode));
             if (key == KeyNone) return;
             out.push_back(keyMessage(key, event.type == SDL_KEYDOWN, event.key.repeat != 0));
             return;
