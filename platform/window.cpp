@@ -310,6 +310,64 @@ uint32_t closeHookDelay() {
 
 // ---- Window ---------------------------------------------------------------------------------
 
+namespace {
+
+// Whether the display has a mode of exactly that size.
+bool hasDisplayMode(int display, int width, int height) {
+    int count = SDL_GetNumDisplayModes(display);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(display, i, &mode) == 0 && mode.w == width && mode.h == height) return true;
+    }
+    return false;
+}
+
+// Where and how large the window is made, and how it fills the screen.
+struct WindowGeometry {
+    int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED;
+    int width = 0, height = 0;
+    uint32_t flags = 0;
+};
+
+// A full-screen window is made where the display is and as large as it will be, so that it covers
+// the screen even where no window manager honours the request. SDL switches the display to the
+// mode of the window's size (the desktop's refresh rate first) when the window is shown, and gives
+// the display its previous mode back whenever the window goes: destroyed, minimised (which losing
+// the focus does to it, so Alt+Tab leads back to the desktop as it was) or at SDL_Quit.
+WindowGeometry fullScreenGeometry(int display, int width, int height) {
+    WindowGeometry geometry;
+    SDL_Rect bounds{0, 0, width, height};
+    SDL_GetDisplayBounds(display, &bounds);
+    geometry.x = bounds.x;
+    geometry.y = bounds.y;
+    geometry.flags = SDL_WINDOW_BORDERLESS;
+    if (hasDisplayMode(display, width, height)) {
+        geometry.width = width;
+        geometry.height = height;
+        geometry.flags |= SDL_WINDOW_FULLSCREEN;
+        return geometry;
+    }
+    printTrace("The display has no mode of %i x %i pixels; full screen uses the desktop's mode instead.\n", width,
+               height);
+    geometry.width = bounds.w;
+    geometry.height = bounds.h;
+    geometry.flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return geometry;
+}
+
+WindowGeometry windowGeometry(const WindowDescription& description) {
+    constexpr int kDisplay = 0;
+    if (description.fullscreen)
+        return fullScreenGeometry(kDisplay, description.clientWidth, description.clientHeight);
+    WindowGeometry geometry;
+    geometry.width = description.clientWidth;
+    geometry.height = description.clientHeight;
+    geometry.flags = SDL_WINDOW_RESIZABLE;
+    return geometry;
+}
+
+}  // namespace
+
 void createWindow(const WindowDescription& description, WindowProcedure procedure) {
     // The program decides itself what closing means: no quit event after the last window closes,
     // and an interrupt from a terminal ends the process as it would any other program.
@@ -322,14 +380,8 @@ void createWindow(const WindowDescription& description, WindowProcedure procedur
     }
     // Hands the display back in order however the process ends normally (a fatal error skips it).
     std::atexit(SDL_Quit);
-    uint32_t flags = SDL_WINDOW_HIDDEN;
-    int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED;
-    if (description.fullscreen) {
-        flags |= SDL_WINDOW_BORDERLESS;
-        x = y = 0;
-    } else {
-        flags |= SDL_WINDOW_RESIZABLE;
-    }
+    WindowGeometry geometry = windowGeometry(description);
+    uint32_t flags = SDL_WINDOW_HIDDEN | geometry.flags;
     if (description.openGL) {
         flags |= SDL_WINDOW_OPENGL;
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -338,8 +390,7 @@ void createWindow(const WindowDescription& description, WindowProcedure procedur
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     }
-    window =
-        SDL_CreateWindow(description.title, x, y, description.clientWidth, description.clientHeight, flags);
+    window = SDL_CreateWindow(description.title, geometry.x, geometry.y, geometry.width, geometry.height, flags);
     if (!window) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         FatalError("Window creation failed.");
@@ -367,6 +418,14 @@ void destroyWindow() {
     SDL_DestroyWindow(window);
     window = nullptr;
     posted.push_back(Message{MessageKind::Destroy});
+}
+
+void windowClientSize(int& width, int& height) {
+    if (window) SDL_GetWindowSize(window, &width, &height);
+}
+
+void leaveFullScreen() {
+    if (window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowFullscreen(window, 0);
 }
 
 void setWindowTitle(const char* text) {
