@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libimgui-dev libbz2-dev libgl-dev libglu1-mesa-dev libosmesa6-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth xdotool
+  fonts-dejavu-core
 )
 
 missing=()

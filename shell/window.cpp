@@ -121,6 +121,8 @@ void createMainWindow() {
     description.fullscreen = settings.fullscreen != 0;
     description.openGL = kind != RendererKind::Null;  // Direct3D 9 draws through OpenGL too
     platform::createWindow(description, handleWindowMessage);
+    // Full screen without a display mode of that size fills the screen at the desktop's size.
+    platform::windowClientSize(settings.screenSize[0], settings.screenSize[1]);
     platform::startTimer(kTitleTimerMs, updateTitleOnTimer);
     renderer = makeRenderer(kind);
     renderer->Init();
