@@ -545,7 +545,10 @@ TEST_F(ToolWindowPictures, DearImGuisDemoWindowLooksTheSameInBothRenderers) {
     expectTilesAgree(a, b, "demo window");
 }
 
-// Scenes of the demo levels (terrain, objects, their fog and picking) are compared the same way
-// once the scene is drawn; see the README's notes on picture tests.
+// ---- Demo levels ----------------------------------------------------------------------------
+// The demo levels belong here once scenes are drawn: load each level, draw one frame of its scene
+// from the same camera through both renderers (OffscreenRenderer, as above) and compare the terrain,
+// the objects and the tool windows region by region with expectRegionAgrees; Direct3D's half pixel
+// and its mipmap filters are within that tolerance.
 
 }  // namespace
