@@ -54,12 +54,18 @@ std::string joinedWords(const std::vector<std::string>& words) {
 ScriptLines::ScriptLines(const char* start) : text(start), current(std::make_unique<TextLine>()) {}
 
 TextLine& ScriptLines::next() {
-    for (;;) {
-        if (*text == 0) FatalError("UEOF");
+    TextLine* line = nextOrEnd();
+    if (!line) FatalError("UEOF");
+    return *line;
+}
+
+TextLine* ScriptLines::nextOrEnd() {
+    while (*text) {
         setReadingLine(text);
         text = current->read(text);
-        if (current->count > 0) return *current;
+        if (current->count > 0) return current.get();
     }
+    return nullptr;
 }
 
 ReadNesting::ReadNesting() {

@@ -47,6 +47,8 @@ public:
     // Reads the next line that has words and returns it; it stays valid until the next call. The
     // end of the text is the fatal error "UEOF".
     TextLine& next();
+    // The same, but null at the end of the text, for readers of whole texts.
+    TextLine* nextOrEnd();
     // The line read last.
     TextLine& line() { return *current; }
     // The text after the line read last.

@@ -21,7 +21,6 @@
 #include "script/script.h"
 #include "shell/random.h"
 #include "text/reading_position.h"
-#include "text/tokenizer.h"
 #include "tools/commands.h"
 #include "world/world.h"
 
@@ -34,11 +33,13 @@ struct Console {
     ScriptContext context;
 };
 
-// One step line: the words after the step's name and the line's number in the steps.
+// One step line: the words after the step's name and the line's number in the steps. A step that
+// reads a block (an action that opens one) reads on from lines, and the steps go on after it.
 struct StepLine {
     WordCursor words;
     int number;
     int count;  // words after the step's name
+    ScriptLines& lines;
 };
 
 // Runs a step; returns 0 to go on, or the exit code to stop with.
@@ -186,16 +187,12 @@ int cmdScript(ToolArgs args) {
     // Warnings about the steps name the file and line they are on.
     const char* text = steps.c_str();
     ReadingFile reading(args[1] ? args[1] : "(standard input)", text);
-    auto line = std::make_unique<TextLine>();
-    for (const char* position = text; *position;) {
-        const char* start = position;
-        setReadingLine(start);
-        position = line->read(position);
-        if (line->count == 0) continue;
+    ScriptLines lines(text);
+    while (TextLine* line = lines.nextOrEnd()) {
         int number = readingLineNumber();
         const Step* step = stepNamed(line->words[0]);
         if (!step) return unknownStep(number, line->words[0]);
-        StepLine stepLine{WordCursor(line->words, line->count, 1), number, line->count - 1};
+        StepLine stepLine{WordCursor(line->words, line->count, 1), number, line->count - 1, lines};
         std::fflush(stdout);
         if (int code = step->run(console, stepLine)) return code;
     }

@@ -52,7 +52,8 @@ TEST(ScriptTool, RunsStepsAgainstTheLoadedLevel) {
         "candidate 1022\n"
         "eval EQUATION_RESULT \"Is Enemy Soldier\" FINDER_SELF\n"
         "candidate -\n"
-        "eval EQUATION_RESULT \"Is Enemy Soldier\" FINDER_SELF\n");
+        "eval EQUATION_RESULT \"Is Enemy Soldier\" FINDER_SELF\n"
+        "\n// the end\n\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out,
