@@ -1,9 +1,11 @@
 // Loading a generated level of 50,000 objects with its game set and a 256 × 256 map, against
-// reading and tokenizing the same level file once; making objects with new ids and finding them.
+// reading and tokenizing the same level file once; saving it, against writing as many bytes with
+// one fwrite; making objects with new ids and finding them.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -153,6 +155,31 @@ void BM_LoadLevel(benchmark::State& state) {
     state.counters["x tokenizing"] = load / tokenize;
 }
 BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMillisecond);
+
+// Saving the loaded level with the level writer (text made, then written through a replacement
+// file), against one fwrite of the same number of bytes to a file of its own.
+void BM_SaveLevel(benchmark::State& state) {
+    const GeneratedLevel& level = generated();
+    loadLevel(kLevelPath);
+    std::string savePath = (level.root / "saved" / "Save_Games" / "Saved.sav").string();
+    std::string plainPath = (level.root / "saved" / "Save_Games" / "Plain.bin").string();
+    std::string bytes(levelText(2).size(), 'x');
+    double save = 0, plain = 0;
+    for (auto _ : state) {
+        save += secondsOf([&] {
+            if (!saveLevel(savePath)) state.SkipWithError("the level could not be saved");
+        });
+        plain += secondsOf([&] {
+            std::FILE* file = std::fopen(plainPath.c_str(), "wb");
+            std::fwrite(bytes.data(), 1, bytes.size(), file);
+            std::fclose(file);
+        });
+    }
+    state.SetBytesProcessed(int64_t(state.iterations() * bytes.size()));
+    state.counters["MB"] = double(bytes.size()) / 1e6;
+    state.counters["x fwrite"] = save / plain;
+}
+BENCHMARK(BM_SaveLevel)->Unit(benchmark::kMillisecond);
 
 // Each new id is checked against the objects of the level tree through the id index.
 void BM_CreateObjectsWithNewIds(benchmark::State& state) {

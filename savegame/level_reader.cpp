@@ -675,9 +675,6 @@ void readLevel(const char* text, std::string_view path) {
     reader.pass0();
     ShowLoadingMessage("Savegame pass 1");
     reader.pass1();
-    // A level that names no map (a new level, saved before its map was) gets the empty map the
-    // start screen makes for a new level, unless a map is there already.
-    if (levelFile.mapName.empty() && !terrain.loaded()) NewMap(kNewLevelMapSize, kNewLevelMapSize);
     rebuildTileGrid();
     // The file stores the lock count plus one.
     if (timeManager.lockCount != 0 && timeManager.lockCount != INT32_MIN) --timeManager.lockCount;

@@ -45,5 +45,10 @@ struct LevelStart {
 // start camera, "On Level Start" and becomes a savegame.
 LevelStart startChosenLevel(const std::string& path, bool newEmptyLevel, bool play);
 
+// A level that names no map (the new level, or one saved before its new map was) gets the empty
+// 128 × 128 map the start screen makes for a new level, and its objects the tile grid over it;
+// nothing when the level has a map or a map is there already.
+void giveLevelWithoutMapTheNewMap();
+
 constexpr const char* kNewLevelPath = "newlevel.lvl";
 constexpr int kNewLevelMapSize = 128;

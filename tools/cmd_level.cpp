@@ -33,6 +33,7 @@ void loadLevelAsTheProgramDoes(const char* path) {
     mountGameData();
     loadLanguageFile();
     loadLevel(path);
+    giveLevelWithoutMapTheNewMap();
 }
 
 int cmdLevel(ToolArgs args) {
