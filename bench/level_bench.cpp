@@ -63,7 +63,7 @@ std::string placement(int n) {
 }
 
 // Players with cities of houses and workers; each worker lives in the house before it.
-std::string levelText() {
+std::string generatedLevelText() {
     std::string t = "FORMAT SCENARIO\nVERSION 1.0\nMODE TEXT\n\nGAME_SET \"" + std::string(kGameSetPath) +
                     "\"\nNEXT_UNIQUE_ID 100000\nNUM_HUMAN_PLAYERS 2 11 12\n"
                     "TIME_MANAGER_STATE\n\tCURRENT_TIME 0.000000\n\tPAUSED 1\n\tLOCK_COUNT 1\n"
@@ -122,7 +122,7 @@ struct GeneratedLevel {
         writeFile(saved / "Veldmark Game Set" / "Bench.gs", kGameSet);
         writeFile(saved / "Maps" / "Map_Textures" / "All_Textures.dat",
                   "TEXTURE_GROUP \"Grass\"\nTEXTURE \"Grass.tga\" 0 0 64 64 1\nEND_TEXTURE\nEND_GROUP\n");
-        std::string level = levelText();
+        std::string level = generatedLevelText();
         bytes = level.size();
         writeFile(saved / "Save_Games" / "Bench.lvl", level);
         settings.gameDir = root.string();

@@ -7,81 +7,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "fuzz/fuzz_fatal.h"
-#include "fuzz/fuzz_folder.h"
+#include "fuzz/level_fuzz_game.h"
 #include "gameset/gameset.h"
 #include "savegame/savegame.h"
 #include "savegame/world_print.h"
 #include "shell/settings.h"
-#include "terrain/terrain.h"
 #include "world/world.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-const char* const kGameSet = R"(
-DECLARE_ITEM "Iron"
-APPEARANCE_TAG "Winter"
-DECLARE_ALIAS "Heroes"
-ASSOCIATE_CATEGORY "Home"
-REACTION "Cheer"
-END_REACTION
-ACTION_SEQUENCE "Ring"
-END_ACTION_SEQUENCE
-ORDER "O"
-END_ORDER
-CAMERA_PATH "Fly"
-END_CAMERA_PATH
-PLAN "P"
-END_PLAN
-COMMISSION "C"
-END_COMMISSION
-WORK_ORDER "W"
-END_WORK_ORDER
-OBJECT_FINDER_DEFINITION "F"
-END_OBJECT_FINDER_DEFINITION
-CHARACTER_LADDER "L"
-END_CHARACTER_LADDER
-DIPLOMATIC_LADDER
-	STATUS "Allied"
-	STATUS "Enemy"
-END_DIPLOMATIC_LADDER
-PLAYER "Side"
-END_PLAYER
-CHARACTER "Walker"
-	ITEM "Iron" 2
-	PHYSICAL_SUBTYPE "A"
-	END_PHYSICAL_SUBTYPE
-	PHYSICAL_SUBTYPE "B"
-	END_PHYSICAL_SUBTYPE
-END_CHARACTER
-TERRAIN_ZONE "Field"
-END_TERRAIN_ZONE
-)";
-
-const fs::path& gameFolder() {
-    static const FuzzFolder folder("level-save-fuzz");
-    static const bool filled = [] {
-        fs::path saved = folder.root / "saved";
-        writeFuzzFile(saved / "Veldmark Game Set" / "G.gs", kGameSet);
-        writeFuzzFile(saved / "Maps" / "Map_Textures" / "All_Textures.dat",
-                      "TEXTURE_GROUP \"G\"\nTEXTURE \"g.tga\" 0 0 64 64 1\nEND_TEXTURE\nEND_GROUP\n");
-        settings.gameDir = folder.root.string();
-        NewMap(12, 10);
-        terrain.edge = 1;
-        fs::create_directories(saved / "Maps" / "M");
-        SaveScenario((saved / "Maps" / "M" / "M.snr").string().c_str());
-        return true;
-    }();
-    (void)filled;
-    return folder.root;
-}
 
 void changeWorld() {
     if (!world.level) return;
@@ -126,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     throwOnFatalErrors();
     setTraceStream(nowhere);
     settings = Settings{};
-    settings.gameDir = gameFolder().string();
+    settings.gameDir = levelFuzzGameFolder().string();
     settings.gameSetVersion = 2;
     std::string text(reinterpret_cast<const char*>(data), size);
     const char* path = "Save_Games\\Fuzz.sav";

@@ -67,13 +67,17 @@ const char* subtypeName(const GameObject& object) {
 
 class LevelWriter {
   public:
-    explicit LevelWriter(int edition) : edition(edition) {}
+    LevelWriter(SavegameOut& out, int edition) : out(out), edition(edition) {}
 
-    std::string write();
+    void write();
 
   private:
-    SavegameOut out;
+    SavegameOut& out;
     int edition;
+    // Working storage reused from object to object.
+    SavegameOut prefix;
+    std::vector<uint32_t> ids;
+    std::vector<std::pair<int, float>> ownItems;
 
     void header();
     void timeManager();
@@ -93,7 +97,8 @@ class LevelWriter {
     void repeatsOverPeriod();
 };
 
-std::string LevelWriter::write() {
+void LevelWriter::write() {
+    out.reserve(size_t(world.occupied) * 192 + 4096);
     header();
     timeManager();
     objectTree();
@@ -101,7 +106,6 @@ std::string LevelWriter::write() {
     sequencesOverPeriod();
     repeatsOverPeriod();
     writeClientStates(out);
-    return std::move(out.text);
 }
 
 void putCodeUnits(SavegameOut& out, const std::u16string& text) {
@@ -235,10 +239,15 @@ void LevelWriter::looks(const GameObject& object, int tabs) {
 // Own values that differ from the definition's starting values, in the order items are declared.
 // getItem gives the starting value for every other item, so nothing else need be written.
 void LevelWriter::items(const GameObject& object, int tabs) {
-    std::vector<std::pair<int, float>> own = object.items;
-    std::sort(own.begin(), own.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto byItem = [](const auto& a, const auto& b) { return a.first < b.first; };
+    const std::vector<std::pair<int, float>>* own = &object.items;
+    if (!std::is_sorted(own->begin(), own->end(), byItem)) {
+        ownItems = object.items;
+        std::sort(ownItems.begin(), ownItems.end(), byItem);
+        own = &ownItems;
+    }
     const std::vector<float>& starting = object.definition->startingItems;
-    for (const auto& [item, value] : own) {
+    for (const auto& [item, value] : *own) {
         const char* name = declaredName(gameSet.items, item);
         float start = size_t(item) < starting.size() ? starting[size_t(item)] : 0.0f;
         if (name && value != start) out.tabs(tabs).put("\tITEM ").quoted(name).space().f2(value).endLine();
@@ -253,16 +262,15 @@ void LevelWriter::items(const GameObject& object, int tabs) {
 }
 
 void LevelWriter::associations(const GameObject& object, int tabs) {
-    std::vector<uint32_t> ids;
     for (size_t category = 0; category < object.associations.size(); ++category) {
         const std::vector<GameObject*>& associates = object.associations[category].associates;
         const char* name = declaredName(gameSet.associateCategories, int(category));
         if (associates.empty() || !name) continue;
         ids.clear();
         for (const GameObject* other : associates) ids.push_back(other->id);
-        SavegameOut prefix;
+        prefix.clear();
         prefix.tabs(tabs).put("\tASSOCIATE ").quoted(name).space();
-        putIdLines(out, prefix.text, ids);
+        putIdLines(out, prefix.view(), ids);
     }
 }
 
@@ -320,21 +328,24 @@ void LevelWriter::levelRelations(int tabs) {
             out.quoted(name).endLine();
         }
     }
+    // An offer between objects of which one has gone would be skipped by the reader: it is not
+    // written, so that a saved file saves again the same.
     for (const DiplomaticOffer& offer : world.offers) {
         const char* name = declaredName(gameSet.diplomaticStatuses, offer.status);
-        if (!name) continue;
-        out.put("\tDIPLOMATIC_OFFER ").u(offer.from.id).space().u(offer.to.id).space().quoted(name).endLine();
+        const GameObject* from = resolve(offer.from);
+        const GameObject* to = resolve(offer.to);
+        if (!name || !from || !to) continue;
+        out.put("\tDIPLOMATIC_OFFER ").u(from->id).space().u(to->id).space().quoted(name).endLine();
     }
-    std::vector<uint32_t> ids;
     for (size_t alias = 0; alias < world.aliasMembers.size(); ++alias) {
         purgeAlias(int(alias));
         const char* name = declaredName(gameSet.aliases, int(alias));
         if (world.aliasMembers[alias].empty() || !name) continue;
         ids.clear();
         for (ObjectHandle member : world.aliasMembers[alias]) ids.push_back(member.id);
-        SavegameOut prefix;
+        prefix.clear();
         prefix.tabs(tabs).put("\tALIAS ").quoted(name).space();
-        putIdLines(out, prefix.text, ids);
+        putIdLines(out, prefix.view(), ids);
     }
 }
 
@@ -411,14 +422,17 @@ void LevelWriter::repeatsOverPeriod() {
 }  // namespace
 
 std::string levelText(int edition) {
-    return LevelWriter(edition).write();
+    SavegameOut out;
+    LevelWriter(out, edition).write();
+    return out.str();
 }
 
 bool saveLevelAs(const std::string& path, int edition) {
-    std::string text = levelText(edition);
+    SavegameOut out;
+    LevelWriter(out, edition).write();
     ReplacementFile file;
     if (!file.open(path)) return false;
-    file.write(text.data(), text.size());
+    file.write(out.view().data(), out.view().size());
     return file.commit();
 }
 

@@ -3,7 +3,9 @@
 // over a file's text, the word conversions, the text being written, and the blocks of running
 // state each object or client may carry.
 
+#include <algorithm>
 #include <charconv>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -84,44 +86,52 @@ void readClientState(SavegameText& text, uint32_t playerId);
 // ---- Writing ----------------------------------------------------------------------------------
 
 // The text of a savegame being written. Lines end in CR LF, as the game's own files do; numbers
-// come out exactly as the C library's printf conversions named after them would put them.
+// come out exactly as the C library's printf conversions named after them would put them. Pieces
+// go straight into one growing block, as a level's text is made of a great many small ones.
 class SavegameOut {
   public:
-    std::string text;
+    std::string_view view() const { return {block.get(), used}; }
+    std::string str() const { return std::string(view()); }
+    void clear() { used = 0; }
+    void reserve(size_t bytes) {
+        if (bytes > capacity) grow(bytes);
+    }
 
     SavegameOut& put(std::string_view words) {
-        text.append(words);
+        std::copy(words.begin(), words.end(), room(words.size()));
+        used += words.size();
         return *this;
     }
     SavegameOut& tabs(int count) {
-        text.append(size_t(count), '\t');
+        std::fill_n(room(size_t(count)), count, '\t');
+        used += size_t(count);
         return *this;
     }
-    SavegameOut& quoted(std::string_view name) {
-        text.push_back('"');
-        text.append(name);
-        text.push_back('"');
-        return *this;
-    }
-    SavegameOut& u(uint32_t value) { return number(value); }      // %u
-    SavegameOut& i(int64_t value) { return number(value); }       // %i
-    SavegameOut& f2(float value) { return fixed(value, 2); }      // %.2f
-    SavegameOut& f6(float value) { return fixed(value, 6); }      // %f
-    SavegameOut& space() {
-        text.push_back(' ');
-        return *this;
-    }
-    SavegameOut& endLine() {
-        text.append("\r\n");
-        return *this;
-    }
+    // A name as one word: between quotes, unless it holds a quote itself. Such a name can only
+    // have been read as a bare word (no white space, no quote first), and is written back as one.
+    SavegameOut& quoted(std::string_view name);
+    SavegameOut& u(uint32_t value) { return number(value); }  // %u
+    SavegameOut& i(int64_t value) { return number(value); }   // %i
+    SavegameOut& f2(float value) { return fixed(value, 2); }  // %.2f
+    SavegameOut& f6(float value) { return fixed(value, 6); }  // %f
+    SavegameOut& space() { return put(" "); }
+    SavegameOut& endLine() { return put("\r\n"); }
 
   private:
+    std::unique_ptr<char[]> block;
+    size_t used = 0;
+    size_t capacity = 0;
+
+    // Where the next bytes go, with room for at least that many.
+    char* room(size_t bytes) {
+        if (used + bytes > capacity) grow(used + bytes);
+        return block.get() + used;
+    }
+    void grow(size_t atLeast);
     template <class Number>
     SavegameOut& number(Number value) {
-        char buffer[24];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-        text.append(buffer, result.ptr);
+        char* first = room(24);
+        used += size_t(std::to_chars(first, first + 24, value).ptr - first);
         return *this;
     }
     SavegameOut& fixed(float value, int decimals);

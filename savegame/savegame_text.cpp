@@ -55,12 +55,61 @@ ObjectHandle handleOfId(uint32_t id) {
 
 // ---- Writing ----------------------------------------------------------------------------------
 
-SavegameOut& SavegameOut::fixed(float value, int decimals) {
-    // Wide enough for any float in fixed notation (39 digits before the point at most).
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, double(value), std::chars_format::fixed, decimals);
-    text.append(buffer, result.ptr);
+void SavegameOut::grow(size_t atLeast) {
+    size_t next = std::max<size_t>({atLeast, capacity * 2, 4096});
+    std::unique_ptr<char[]> larger(new char[next]);
+    std::copy_n(block.get(), used, larger.get());
+    block = std::move(larger);
+    capacity = next;
+}
+
+SavegameOut& SavegameOut::quoted(std::string_view name) {
+    if (name.find('"') == std::string_view::npos) {
+        char* p = room(name.size() + 2);
+        *p++ = '"';
+        p = std::copy(name.begin(), name.end(), p);
+        *p = '"';
+        used += name.size() + 2;
+        return *this;
+    }
+    bool bare = name.front() != '"' && name.find_first_of(" \t\n\v\f\r") == std::string_view::npos;
+    if (!bare) put("\"");  // cannot come from a file: kept one word at least
+    for (char c : name) put(std::string_view(bare || c != '"' ? &c : "?", 1));
+    if (!bare) put("\"");
     return *this;
+}
+
+namespace {
+
+// printf's fixed digits of a float below 1e9 in magnitude, written backwards ending at end: a
+// float times 10^decimals is exact in a double (24 + 7 or 24 + 14 bits), so rounding it to the
+// nearest integer, ties to even as printf does, gives printf's digits exactly.
+template <int decimals, uint64_t unit>
+char* fixedDigits(float value, char* end) {
+    uint64_t units = uint64_t(std::fabs(std::nearbyint(double(value) * double(unit))));
+    char* p = end;
+    uint32_t fraction = uint32_t(units % unit);
+    for (int i = 0; i < decimals; ++i, fraction /= 10) *--p = char('0' + fraction % 10);
+    *--p = '.';
+    uint64_t whole = units / unit;
+    do *--p = char('0' + whole % 10);
+    while ((whole /= 10) != 0);
+    if (std::signbit(value)) *--p = '-';
+    return p;
+}
+
+}  // namespace
+
+SavegameOut& SavegameOut::fixed(float value, int decimals) {
+    char digits[64];
+    char* end = digits + sizeof digits;
+    if (std::fabs(value) < 1e9f) {
+        char* start = decimals == 2 ? fixedDigits<2, 100>(value, end) : fixedDigits<6, 1000000>(value, end);
+        return put(std::string_view(start, size_t(end - start)));
+    }
+    // Larger values, infinities and NaN: the general conversion (at most 39 digits before the point).
+    auto result = std::to_chars(digits, end, double(value), std::chars_format::fixed, decimals);
+    return put(std::string_view(digits, size_t(result.ptr - digits)));
 }
 
 namespace {
@@ -82,6 +131,14 @@ size_t digitsOf(uint32_t id) {
 }  // namespace
 
 void putIdLines(SavegameOut& out, std::string_view prefix, const std::vector<uint32_t>& ids) {
+    // " 4294967295" is the longest id; the count is at most as long. Short lists fit one line.
+    constexpr size_t kLongestId = 11;
+    if (prefix.size() + (ids.size() + 1) * kLongestId <= kLongestReadLine && ids.size() + 16 <= size_t(kMostWordsRead)) {
+        out.put(prefix).u(uint32_t(ids.size()));
+        for (uint32_t id : ids) out.space().u(id);
+        out.endLine();
+        return;
+    }
     // The words of the prefix; a quoted name counts as one word however many spaces it holds.
     char copy[256];
     size_t copied = std::min(prefix.size(), sizeof copy - 1);
@@ -92,8 +149,7 @@ void putIdLines(SavegameOut& out, std::string_view prefix, const std::vector<uin
 
     size_t next = 0;
     do {
-        // " 4294967295" is the longest id; the count is at most as long.
-        size_t length = prefix.size() + 10 + 2;
+        size_t length = prefix.size() + kLongestId;
         size_t end = next;
         while (end < ids.size() && prefixWords + int(end - next) + 1 <= kMostWordsRead &&
                length + 1 + digitsOf(ids[end]) <= kLongestReadLine)

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -342,11 +344,28 @@ TEST_F(LevelWriterTest, NumbersAreWrittenAsPrintfWritesThem) {
         std::snprintf(six, sizeof six, "%f", double(value));
         SavegameOut out;
         out.f2(value).space().f6(value);
-        EXPECT_EQ(out.text, std::string(two) + " " + six) << value;
+        EXPECT_EQ(out.str(), std::string(two) + " " + six) << value;
+    }
+    // Any float at all, and the halfway cases of both precisions, where rounding goes either way.
+    std::mt19937 random(14);
+    for (int i = 0; i < 20000; ++i) {
+        uint32_t bits = random();
+        float any;
+        std::memcpy(&any, &bits, sizeof any);
+        float halfway = float(int(random() % 2000000) - 1000000) / 200.0f;
+        float scaled = std::ldexp(float(random() % 1000) + 0.5f, int(random() % 40) - 30);
+        for (float value : {any, halfway, scaled}) {
+            char two[64], six[64];
+            std::snprintf(two, sizeof two, "%.2f", double(value));
+            std::snprintf(six, sizeof six, "%f", double(value));
+            SavegameOut out;
+            out.f2(value).space().f6(value);
+            ASSERT_EQ(out.str(), std::string(two) + " " + six) << bits;
+        }
     }
     SavegameOut out;
     out.u(4294967295u).space().i(-2147483648LL).space().i(2147483648LL);
-    EXPECT_EQ(out.text, "4294967295 -2147483648 2147483648");
+    EXPECT_EQ(out.str(), "4294967295 -2147483648 2147483648");
 }
 
 // ---- Round trips ----
@@ -696,6 +715,15 @@ TEST_F(LevelWriterTest, BrokenBlocksAreFatal) {
     std::string client = kBlockLevel + kBlockLevelEnd + "CLIENT_STATE 10\nCAMERA_PATH_IN_PROGRESS \"Nowhere\" 5\n";
     EXPECT_EQ(fatalMessageOf([&] { read(client + "END_CLIENT_STATE\n"); }), "Something not found.");
     EXPECT_EQ(fatalMessageOf([&] { read(kBlockLevel + kBlockLevelEnd + "CLIENT_STATE 10\n"); }), "UEOF");
+}
+
+// A name read as a bare word may hold a quote; it is written back bare, as the one word it was.
+TEST_F(LevelWriterTest, ANameHoldingAQuoteIsWrittenAsTheBareWordItWas) {
+    read("GAME_SET Veldmark\"Set\nLEVEL 1\nEND_LEVEL\n");
+    std::string saved = levelText(2);
+    EXPECT_NE(saved.find("GAME_SET Veldmark\"Set\r\n"), std::string::npos);
+    read(saved);
+    EXPECT_EQ(levelFile.gameSetPath, "Veldmark\"Set");
 }
 
 }  // namespace
