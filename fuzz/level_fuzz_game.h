@@ -3,8 +3,10 @@
 // ("Veldmark Game Set\G.gs") that declares a name of every kind a level may use, a texture
 // database and a small map with an edge ("Maps\M\M.snr"). Made once per run, removed at exit.
 
+#include <cstdio>
 #include <filesystem>
 
+#include "fuzz/fuzz_fatal.h"
 #include "fuzz/fuzz_folder.h"
 #include "shell/settings.h"
 #include "terrain/terrain.h"
@@ -64,4 +66,15 @@ END_TERRAIN_ZONE
     }();
     (void)filled;
     return folder.root;
+}
+
+// What every input starts from: fatal errors thrown, traces dropped, settings at their defaults
+// over the game folder, second-edition rules.
+inline void startLevelFuzzInput() {
+    static std::FILE* nowhere = std::fopen("/dev/null", "w");
+    throwOnFatalErrors();
+    setTraceStream(nowhere);
+    settings = Settings{};
+    settings.gameDir = levelFuzzGameFolder().string();
+    settings.gameSetVersion = 2;
 }

@@ -60,12 +60,7 @@ bool fitsTheFormat() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static std::FILE* nowhere = std::fopen("/dev/null", "w");
-    throwOnFatalErrors();
-    setTraceStream(nowhere);
-    settings = Settings{};
-    settings.gameDir = levelFuzzGameFolder().string();
-    settings.gameSetVersion = 2;
+    startLevelFuzzInput();
     std::string text(reinterpret_cast<const char*>(data), size);
     const char* path = "Save_Games\\Fuzz.sav";
     try {

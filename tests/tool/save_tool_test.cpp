@@ -43,35 +43,42 @@ std::string withEdition(std::string printed, int edition) {
     return printed;
 }
 
-// Load, save, load prints the same world (the edition line aside when the layout changes), and a
-// saved file saved again gives the same bytes.
+// Load, save, load prints the same world (the edition line aside when the layout changes), a
+// saved file saved again gives the same bytes, and without --edition the loaded file's is used.
 TEST_F(SaveToolTest, EveryDemoLevelReadsBackAsTheSameWorldInBothLayouts) {
     game.makeFolder("saved/Save_Games");
-    const std::string levels[] = {"Save_Games\\Greenvale.lvl", "Save_Games\\Old Mill.sav",
-                                  "Save_Games\\Hilltop.lvl", "newlevel.lvl"};
+    struct Level {
+        std::string path;
+        const char* edition;  // the file's own
+    } levels[] = {{"Save_Games\\Greenvale.lvl", "2"},
+                  {"Save_Games\\Old Mill.sav", "1"},
+                  {"Save_Games\\Hilltop.lvl", "2"},
+                  {"newlevel.lvl", "2"}};
     int n = 0;
-    for (const std::string& level : levels) {
-        std::string original = printed(level);
-        for (const char* edition : {"", "1", "2"}) {
-            SCOPED_TRACE(level + " edition " + edition);
+    for (const Level& level : levels) {
+        std::string original = printed(level.path);
+        for (const char* edition : {"1", "2"}) {
+            SCOPED_TRACE(level.path + " edition " + edition);
             std::string first = "first" + std::to_string(n) + ".sav";
             std::string second = "second" + std::to_string(n++) + ".sav";
-            std::vector<std::string> args = {"save", level, game / ("saved/Save_Games/" + first)};
-            if (*edition) args.insert(args.end(), {"--edition", edition});
-            ProcessResult result = tool(args);
+            ProcessResult result =
+                tool({"save", level.path, game / ("saved/Save_Games/" + first), "--edition", edition});
             ASSERT_EQ(result.exitCode, 0) << result.err;
             EXPECT_EQ(result.out, "");
-            std::string again = printed("Save_Games\\" + first);
-            std::string expected = *edition ? withEdition(original, std::stoi(edition)) : original;
+            std::string expected = withEdition(original, std::stoi(edition));
             if (*edition == '1') {
                 // The first layout carries no campaign or server names.
                 for (const char* line : {"campaign ", "server "})
                     if (size_t at = expected.find(std::string("\n") + line); at != std::string::npos)
                         expected.erase(at + 1, expected.find('\n', at + 1) - at);
             }
-            EXPECT_EQ(again, expected);
+            EXPECT_EQ(printed("Save_Games\\" + first), expected);
             ASSERT_EQ(tool({"save", "Save_Games\\" + first, game / ("saved/Save_Games/" + second)}).exitCode, 0);
             EXPECT_EQ(saved(second), saved(first));
+            if (std::string(edition) == level.edition) {
+                ASSERT_EQ(tool({"save", level.path, game / "saved/Save_Games/own.sav"}).exitCode, 0);
+                EXPECT_EQ(saved("own.sav"), saved(first));
+            }
         }
     }
 }
