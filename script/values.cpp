@@ -730,9 +730,10 @@ ValuePtr readBuildingTypeOperand(WordCursor& words) {
 // ---- AI_CONTROLLED, MAP_WIDTH, MAP_DEPTH ----
 
 // Whether the object has an AI controller that holds a master plan, a work order or a commission.
-// Objects carry no AI controller record yet, so none has.
-bool hasAIWork(const GameObject*, int) {
-    return false;
+bool hasAIWork(const GameObject* object, int) {
+    const AIController* controller = object->aiController.get();
+    return controller && (controller->masterPlan >= 0 || !controller->workOrders.empty() ||
+                          !controller->commissions.empty());
 }
 using ValueAIControlled = ValueEveryResultIs<hasAIWork>;
 

@@ -12,8 +12,8 @@ struct ToolArgs {
 
 // Mounts the game's archives as the program does at start-up.
 void mountGameData();
-// Loads a level or savegame (game path) as the program does, without a window: language file,
-// game set, map (the empty map of a new level when it names none), objects.
+// Loads a level or savegame (game path) with its game set and map as the program does, without a
+// window: archives mounted, language file read, textures made through the null renderer.
 void loadLevelAsTheProgramDoes(const char* path);
 // Prints "usage: orvale-tool <usage>" on standard error and returns 2.
 int usageError(const char* usage);
@@ -26,5 +26,6 @@ int cmdLevel(ToolArgs args);
 int cmdLs(ToolArgs args);
 int cmdMap(ToolArgs args);
 int cmdQxp(ToolArgs args);
+int cmdSave(ToolArgs args);
 int cmdScript(ToolArgs args);
 int cmdText(ToolArgs args);

@@ -61,6 +61,6 @@ ProcessResult runTool(const std::vector<std::string>& arguments, const std::stri
     return runProcess(ORVALE_TOOL_PATH, arguments, cwd);
 }
 
-std::string orvaleToolPath() {
+const char* toolPath() {
     return ORVALE_TOOL_PATH;
 }

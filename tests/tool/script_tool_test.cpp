@@ -92,7 +92,7 @@ TEST(ScriptTool, ReadsStepsFromStandardInputWithoutAStepsFile) {
     TempDir cwd;
     cwd.write("steps.txt", "self 1014\nfind FINDER_PLAYER\neval OBJECT_TYPE CHARACTER Dragon FINDER_SELF\n");
     ProcessResult result = runProcess(
-        "/bin/sh", {"-c", "\"$0\" --game-dir \"$1\" script \"$2\" < steps.txt", orvaleToolPath(), kDemo, kGreenvale},
+        "/bin/sh", {"-c", "\"$0\" --game-dir \"$1\" script \"$2\" < steps.txt", toolPath(), kDemo, kGreenvale},
         cwd.path());
     EXPECT_EQ(result.exitCode, 254);
     EXPECT_EQ(result.out, "1001\n");

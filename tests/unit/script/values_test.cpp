@@ -198,6 +198,19 @@ TEST_F(ValuesWithOrders, NumReferencersCountsThoseWhoseCurrentTaskIsOfTheCategor
     EXPECT_EQ(eval("NUM_REFERENCERS Labour FINDER_CANDIDATE"), 0.0f);
 }
 
+TEST_F(ValuesTest, AIControlledAsksForAPlanAWorkOrderOrACommission) {
+    for (uint32_t id : {10, 20, 30}) object(id)->aiController = std::make_unique<AIController>();
+    object(20)->aiController->masterPlan = 0;
+    object(30)->aiController->workOrders.emplace_back();
+    EXPECT_EQ(eval("AI_CONTROLLED FINDER_PLAYER", 11), 0.0f);  // an idle controller
+    EXPECT_EQ(eval("AI_CONTROLLED FINDER_PLAYER", 21), 1.0f);
+    EXPECT_EQ(eval("AI_CONTROLLED FINDER_PLAYER", 31), 1.0f);
+    object(10)->aiController->commissions.emplace_back();
+    EXPECT_EQ(eval("AI_CONTROLLED FINDER_PLAYERS Yes", 11), 1.0f);
+    object(10)->aiController.reset();
+    EXPECT_EQ(eval("AI_CONTROLLED FINDER_PLAYERS Yes", 11), 0.0f);
+}
+
 TEST_F(ValuesTest, IndexedItemValuesTruncateTheirIndex) {
     setIndexedItem(object(11), index(gameSet.items, "Iron"), 2, 9.0f);
     EXPECT_EQ(eval("INDEXED_ITEM_VALUE Iron CONSTANT 2.9 FINDER_SELF"), 9.0f);
