@@ -291,11 +291,8 @@ int main(int argc, char** argv) {
     gameSetSeeds();
     qxmSeeds();
     scenarioSeeds();
-    levelSeeds();
-    scriptSeeds();
-}
-
     levelSeeds("level_fuzz");
     levelSaveSeeds();
+    scriptSeeds();
     return 0;
 }
