@@ -183,7 +183,7 @@ int writeObj(ToolArgs args) {
     char line[160];
     for (size_t i = 0; i < positions.size() / 3; ++i) {
         std::snprintf(line, sizeof line, "v %.6f %.6f %.6f\n", positions[i * 3], positions[i * 3 + 1],
-                      -positions[i * 3 + 2]);
+                      0.0f - positions[i * 3 + 2]);
         obj += line;
     }
     const std::vector<float>* uv = mesh.uvLists.empty() ? nullptr : &mesh.uvLists[size_t(mesh.usableUvList(options.uvList))];
