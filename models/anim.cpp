@@ -93,6 +93,7 @@ void Anim::Load() {
 void Anim::animatedPositions(int group, int animTime, float* out) {
     Load();
     if (dur == 0) FatalError("anim->dur == 0");
+    if (group < 0 || group >= mesh->groupCount()) return;
     int64_t t = std::min<int64_t>(animTime, int64_t(dur) - 1);
     size_t first = size_t(mesh->vertexStarts[size_t(group)]);
     size_t count = size_t(mesh->vertexStarts[size_t(group) + 1]) - first;

@@ -87,7 +87,7 @@ public:
     int CountAttachmentPointSwitches(int index, int time0, int time1) override;
 
     // Writes a group's vertices and indices into the batch from the given positions (3 floats per
-    // vertex of the group), as both kinds of model do.
+    // vertex of the group), as both kinds of model do. The group must exist.
     void putGroupInBatch(RBatch* batch, int group, int uvList, uint32_t colour, const float* positions) const;
     // The texture-coordinate list drawing uses for a requested one.
     int usableUvList(int uvList) const;
@@ -122,7 +122,9 @@ public:
     int CountAttachmentPointSwitches(int index, int time0, int time1) override;
 
     // The positions of one group's vertices at animTime, 3 floats each, into out (room for the
-    // group's vertices). Loads if needed; fatal "anim->dur == 0" for an animation without duration.
+    // group's vertices); nothing for a group the mesh does not have. Loads if needed; fatal
+    // "anim->dur == 0" for an animation without duration. Before its first key an axis holds the
+    // first key's pose, after its last key the last one's; an axis without keys keeps the mesh's.
     void animatedPositions(int group, int animTime, float* out);
 
     struct AxisTrack {
