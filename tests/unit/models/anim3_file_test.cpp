@@ -3,32 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "models/model_files.h"
 #include "tests/support/fatal_capture.h"
+#include "tests/unit/models/hand_bytes.h"
 
 namespace {
-
-struct HandBytes {
-    std::vector<uint8_t> bytes;
-    HandBytes& u8(uint32_t v) {
-        bytes.push_back(uint8_t(v));
-        return *this;
-    }
-    HandBytes& u32(uint32_t v) { return u8(v).u8(v >> 8).u8(v >> 16).u8(v >> 24); }
-    HandBytes& f32(float f) {
-        uint32_t v;
-        std::memcpy(&v, &f, 4);
-        return u32(v);
-    }
-    HandBytes& text(const char* s) {
-        while (*s) u8(uint8_t(*s++));
-        return u8(0);
-    }
-};
 
 // An animation of four vertices: x has two keys, y one, z none; one attachment point track of two
 // keys. Four values take one full word and one word holding the fourth.
