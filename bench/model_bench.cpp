@@ -96,13 +96,15 @@ struct GeneratedModels {
     size_t bytes = 0;
 
     GeneratedModels() {
-        root = fs::temp_directory_path() /
-               ("orvale-model-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::string name = "orvale-model-bench-";
+        name += std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+        root = fs::temp_directory_path() / name;
         fs::path folder = root / "saved" / "Veldmark Game Set" / "Bench";
         fs::create_directories(folder);
         std::vector<uint8_t> mesh = encodeMesh3(benchMesh());
         for (int i = 0; i < kMeshes; ++i) {
-            std::string name = "M" + std::to_string(i) + ".MESH3";
+            std::string name = std::to_string(i);
+            name.append(".MESH3");
             std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(mesh.data()), std::streamsize(mesh.size()));
             meshes.push_back("Veldmark Game Set\\Bench\\" + name);
             bytes += mesh.size();
@@ -159,9 +161,8 @@ void BM_AnimatedPositions(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
         time = (time + 16) % int(kAnimationTime);
     }
-    state.counters["ns per vertex"] =
-        benchmark::Counter(double(state.iterations()) * kAnimatedVertices * 1e-9,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["s per vertex"] = benchmark::Counter(double(state.iterations()) * kAnimatedVertices,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AnimatedPositions);
 
@@ -178,9 +179,8 @@ void BM_AnimatedGroupIntoBatch(benchmark::State& state) {
         batch->Flush();
         time = (time + 16) % int(kAnimationTime);
     }
-    state.counters["ns per vertex"] =
-        benchmark::Counter(double(state.iterations()) * kAnimatedVertices * 1e-9,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["s per vertex"] = benchmark::Counter(double(state.iterations()) * kAnimatedVertices,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     renderer = nullptr;
 }
 BENCHMARK(BM_AnimatedGroupIntoBatch);
