@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/host_allocations.h"
+#include "platform/host_keys.h"
 #include "platform/system.h"
 #include "platform/window_owner.h"
 #include "text/fatal.h"
@@ -52,61 +53,6 @@ bool isDue(uint32_t now, uint32_t due) {
 // ---- Keys ----------------------------------------------------------------------------------
 
 namespace {
-
-struct KeyOfScancode {
-    SDL_Scancode code;
-    int key;
-};
-
-// Every key but the letters, by position.
-const KeyOfScancode kKeysByPosition[] = {
-    {SDL_SCANCODE_BACKSPACE, KeyBackspace},
-    {SDL_SCANCODE_TAB, KeyTab},
-    {SDL_SCANCODE_RETURN, KeyEnter},
-    {SDL_SCANCODE_KP_ENTER, KeyEnter},
-    {SDL_SCANCODE_LSHIFT, KeyShift},
-    {SDL_SCANCODE_RSHIFT, KeyShift},
-    {SDL_SCANCODE_LCTRL, KeyControl},
-    {SDL_SCANCODE_RCTRL, KeyControl},
-    {SDL_SCANCODE_LALT, KeyAlt},
-    {SDL_SCANCODE_RALT, KeyAlt},
-    {SDL_SCANCODE_PAUSE, KeyPause},
-    {SDL_SCANCODE_ESCAPE, KeyEscape},
-    {SDL_SCANCODE_SPACE, KeySpace},
-    {SDL_SCANCODE_PAGEUP, KeyPageUp},
-    {SDL_SCANCODE_PAGEDOWN, KeyPageDown},
-    {SDL_SCANCODE_END, KeyEnd},
-    {SDL_SCANCODE_HOME, KeyHome},
-    {SDL_SCANCODE_LEFT, KeyLeft},
-    {SDL_SCANCODE_UP, KeyUp},
-    {SDL_SCANCODE_RIGHT, KeyRight},
-    {SDL_SCANCODE_DOWN, KeyDown},
-    {SDL_SCANCODE_INSERT, KeyInsert},
-    {SDL_SCANCODE_DELETE, KeyDelete},
-    {SDL_SCANCODE_0, Key0},
-    {SDL_SCANCODE_KP_0, KeyNumpad0},
-    {SDL_SCANCODE_KP_MULTIPLY, KeyNumpadMultiply},
-    {SDL_SCANCODE_KP_PLUS, KeyNumpadAdd},
-    {SDL_SCANCODE_KP_MINUS, KeyNumpadSubtract},
-    {SDL_SCANCODE_KP_PERIOD, KeyNumpadDecimal},
-    {SDL_SCANCODE_KP_DIVIDE, KeyNumpadDivide},
-};
-
-int virtualKeyOfScancode(SDL_Scancode code) {
-    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) return KeyF1 + (code - SDL_SCANCODE_F1);
-    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return Key1 + (code - SDL_SCANCODE_1);
-    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
-        return KeyNumpad1 + (code - SDL_SCANCODE_KP_1);
-    for (const KeyOfScancode& entry : kKeysByPosition)
-        if (entry.code == code) return entry.key;
-    return KeyNone;
-}
-
-// Letters follow the keyboard layout, as their labels do; every other key is taken by position.
-int virtualKeyOf(const SDL_Keysym& keysym) {
-    if (keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) return KeyA + (keysym.sym - SDLK_a);
-    return virtualKeyOfScancode(keysym.scancode);
-}
 
 bool isMenuKey(int key) {
     return key == KeyAlt || key == KeyF10;
@@ -253,7 +199,7 @@ void translate(const SDL_Event& event, std::deque<Message>& out) {
             }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            int key = virtualKeyOf(event.key.keysym);
+            int key = virtualKeyOf(event.key.keysym, isLatinLayout(SDL_GetKeyFromScancode));
             if (key == KeyNone) return;
             out.push_back(keyMessage(key, event.type == SDL_KEYDOWN, event.key.repeat != 0));
             return;
@@ -364,6 +310,64 @@ uint32_t closeHookDelay() {
 
 // ---- Window ---------------------------------------------------------------------------------
 
+namespace {
+
+// Whether the display has a mode of exactly that size.
+bool hasDisplayMode(int display, int width, int height) {
+    int count = SDL_GetNumDisplayModes(display);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(display, i, &mode) == 0 && mode.w == width && mode.h == height) return true;
+    }
+    return false;
+}
+
+// Where and how large the window is made, and how it fills the screen.
+struct WindowGeometry {
+    int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED;
+    int width = 0, height = 0;
+    uint32_t flags = 0;
+};
+
+// A full-screen window is made where the display is and as large as it will be, so that it covers
+// the screen even where no window manager honours the request. SDL switches the display to the
+// mode of the window's size (the desktop's refresh rate first) when the window is shown, and gives
+// the display its previous mode back whenever the window goes: destroyed, minimised (which losing
+// the focus does to it, so Alt+Tab leads back to the desktop as it was) or at SDL_Quit.
+WindowGeometry fullScreenGeometry(int display, int width, int height) {
+    WindowGeometry geometry;
+    SDL_Rect bounds{0, 0, width, height};
+    SDL_GetDisplayBounds(display, &bounds);
+    geometry.x = bounds.x;
+    geometry.y = bounds.y;
+    geometry.flags = SDL_WINDOW_BORDERLESS;
+    if (hasDisplayMode(display, width, height)) {
+        geometry.width = width;
+        geometry.height = height;
+        geometry.flags |= SDL_WINDOW_FULLSCREEN;
+        return geometry;
+    }
+    printTrace("The display has no mode of %i x %i pixels; full screen uses the desktop's mode instead.\n", width,
+               height);
+    geometry.width = bounds.w;
+    geometry.height = bounds.h;
+    geometry.flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return geometry;
+}
+
+WindowGeometry windowGeometry(const WindowDescription& description) {
+    constexpr int kDisplay = 0;
+    if (description.fullscreen)
+        return fullScreenGeometry(kDisplay, description.clientWidth, description.clientHeight);
+    WindowGeometry geometry;
+    geometry.width = description.clientWidth;
+    geometry.height = description.clientHeight;
+    geometry.flags = SDL_WINDOW_RESIZABLE;
+    return geometry;
+}
+
+}  // namespace
+
 void createWindow(const WindowDescription& description, WindowProcedure procedure) {
     // The program decides itself what closing means: no quit event after the last window closes,
     // and an interrupt from a terminal ends the process as it would any other program.
@@ -376,14 +380,8 @@ void createWindow(const WindowDescription& description, WindowProcedure procedur
     }
     // Hands the display back in order however the process ends normally (a fatal error skips it).
     std::atexit(SDL_Quit);
-    uint32_t flags = SDL_WINDOW_HIDDEN;
-    int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED;
-    if (description.fullscreen) {
-        flags |= SDL_WINDOW_BORDERLESS;
-        x = y = 0;
-    } else {
-        flags |= SDL_WINDOW_RESIZABLE;
-    }
+    WindowGeometry geometry = windowGeometry(description);
+    uint32_t flags = SDL_WINDOW_HIDDEN | geometry.flags;
     if (description.openGL) {
         flags |= SDL_WINDOW_OPENGL;
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -392,8 +390,7 @@ void createWindow(const WindowDescription& description, WindowProcedure procedur
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     }
-    window =
-        SDL_CreateWindow(description.title, x, y, description.clientWidth, description.clientHeight, flags);
+    window = SDL_CreateWindow(description.title, geometry.x, geometry.y, geometry.width, geometry.height, flags);
     if (!window) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         FatalError("Window creation failed.");
@@ -421,6 +418,14 @@ void destroyWindow() {
     SDL_DestroyWindow(window);
     window = nullptr;
     posted.push_back(Message{MessageKind::Destroy});
+}
+
+void windowClientSize(int& width, int& height) {
+    if (window) SDL_GetWindowSize(window, &width, &height);
+}
+
+void leaveFullScreen() {
+    if (window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowFullscreen(window, 0);
 }
 
 void setWindowTitle(const char* text) {

@@ -92,7 +92,9 @@ struct WindowDescription {
     const char* title = "";
     int clientWidth = 800;
     int clientHeight = 600;
-    bool fullscreen = false;  // a borderless window of the client size at the screen's corner
+    // The window fills the screen in the display mode of the client size; a display without that
+    // mode keeps its own mode, and the client area is then the whole screen.
+    bool fullscreen = false;
     bool openGL = false;      // the window gets a pixel format for an OpenGL context
 };
 
@@ -108,6 +110,12 @@ bool windowExists();
 void setWindowProcedure(WindowProcedure procedure);
 // Hides and forgets the window and queues Destroy.
 void destroyWindow();
+// The client area's size (unchanged without a window). A full-screen window's may differ from the
+// size it was created for.
+void windowClientSize(int& width, int& height);
+// A full-screen window becomes an ordinary one and the display gets its own mode back. Fatal errors
+// call it: their message box must be seen, and the process ends without putting the mode back.
+void leaveFullScreen();
 void setWindowTitle(const char* title);
 // The title as last set.
 const char* windowTitle();

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "platform/system.h"
+#include "platform/window.h"
 #include "shell/application.h"
 #include "shell/random.h"
 #include "shell/settings.h"
@@ -11,6 +12,7 @@
 namespace {
 
 void showFatalErrorBox(const char* message) {
+    platform::leaveFullScreen();
     platform::messageBox(message, "Fatal Error", platform::MessageButtons::Ok, platform::MessageIcon::Error);
 }
 

@@ -45,6 +45,10 @@ void mapKeys(ImGuiIO& io) {
     io.KeyMap[ImGuiKey_Z] = KeyZ;
 }
 
+// Dear ImGui stops the program on a size that is not positive; above this one its font atlas
+// outgrows 4096 x 4096 pixels, and sizes of about 10^10 crash the TrueType rasteriser.
+constexpr float kMaxFontSize = 256.0f;
+
 // A TrueType or OpenType file starts with one of these tags; anything else would be parsed blindly.
 bool looksLikeFontFile(const std::string& path) {
     FILE* file = std::fopen(path.c_str(), "rb");
@@ -63,8 +67,15 @@ bool looksLikeFontFile(const std::string& path) {
 void loadFont(ImGuiIO& io) {
     const std::string& path = settings.imguiFont;
     if (path.empty()) return;
-    if (platform::isFile(path) && looksLikeFontFile(path) &&
-        io.Fonts->AddFontFromFileTTF(path.c_str(), settings.imguiFontSize))
+    float size = settings.imguiFontSize;
+    if (!(size > 0.0f && size <= kMaxFontSize)) {
+        printTrace("WARNING: IMGUI_FONT size %g is not above 0 and at most %g pixels; the tool windows use the "
+                   "default font.\n",
+                   double(size), double(kMaxFontSize));
+        io.Fonts->AddFontDefault();
+        return;
+    }
+    if (platform::isFile(path) && looksLikeFontFile(path) && io.Fonts->AddFontFromFileTTF(path.c_str(), size))
         return;
     printTrace(
         "WARNING: IMGUI_FONT \"%s\" is not a readable TrueType font; the tool windows use the default "

@@ -1,9 +1,11 @@
 #include "text/tokenizer.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "text/fatal.h"
 
@@ -161,7 +163,75 @@ int32_t parseInt(const char* word) {
     return int32_t(value);
 }
 
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+const char* skipDigits(const char* p) {
+    while (isDigit(*p)) ++p;
+    return p;
+}
+
+// A decimal number as a text writes it: integer digits, an optional fraction, an optional
+// exponent. At least one digit before or after the point; an exponent counts only with digits.
+struct DecimalText {
+    const char* integer = nullptr;
+    const char* integerEnd = nullptr;
+    const char* fraction = nullptr;
+    const char* fractionEnd = nullptr;
+    int64_t exponent = 0;  // saturated far beyond any float's range
+    const char* end = nullptr;
+};
+
+bool scanDecimal(const char* p, DecimalText& number) {
+    number.integer = p;
+    number.integerEnd = p = skipDigits(p);
+    number.fraction = number.fractionEnd = p;
+    if (*p == '.') {
+        number.fraction = p + 1;
+        number.fractionEnd = p = skipDigits(p + 1);
+    }
+    if (number.integer == number.integerEnd && number.fraction == number.fractionEnd) return false;
+    number.end = p;
+    if (*p != 'e' && *p != 'E') return true;
+    const char* q = p + 1;
+    bool negative = *q == '-';
+    if (*q == '+' || *q == '-') ++q;
+    if (!isDigit(*q)) return true;  // "2e" and "2e+" are the number 2 followed by other characters
+    int64_t exponent = 0;
+    for (; isDigit(*q); ++q)
+        if (exponent < 1000000000) exponent = exponent * 10 + (*q - '0');
+    number.exponent = negative ? -exponent : exponent;
+    number.end = q;
+    return true;
+}
+
+// The power of ten of the first significant digit: 2 for "123.4", -3 for "0.00123e0". Only called
+// for numbers with a significant digit.
+int64_t leadingPowerOfTen(const DecimalText& number) {
+    for (const char* p = number.integer; p < number.integerEnd; ++p)
+        if (*p != '0') return (number.integerEnd - p) - 1 + number.exponent;
+    for (const char* p = number.fraction; p < number.fractionEnd; ++p)
+        if (*p != '0') return -(p - number.fraction) - 1 + number.exponent;
+    return 0;
+}
+
+}  // namespace
+
 float parseFloat(const char* word) {
     if (!word) return 0.0f;
-    return std::strtof(word, nullptr);
+    const char* p = word;
+    while (isSpace(*p)) ++p;
+    bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    DecimalText number;
+    if (!scanDecimal(p, number)) return 0.0f;
+    // The digits are plain decimal, so the conversion can neither see a hexadecimal number, an
+    // infinity or a NaN, nor depend on the locale's decimal point.
+    float value = 0.0f;
+    if (std::from_chars(p, number.end, value, std::chars_format::general).ec == std::errc::result_out_of_range)
+        value = leadingPowerOfTen(number) > 0 ? std::numeric_limits<float>::max() : 0.0f;
+    return negative ? -value : value;
 }

@@ -46,9 +46,11 @@ struct TextLine {
     bool is(const char* keyword) const;  // first word equals keyword exactly
 };
 
-// Decimal prefix conversions as the C library's atoi and atof do them: leading white space, an
-// optional sign, digits (for reals also a fraction and exponent); a word that does not start with
-// a number reads as 0. Out-of-range integers saturate instead of being undefined.
+// Decimal prefix conversions: leading white space, an optional sign, digits (for reals also a
+// fraction and an exponent); conversion stops at the first other character, and a word that does
+// not start with a number reads as 0. Hexadecimal numbers, "inf" and "nan" are words like any other.
+// Out-of-range integers saturate instead of being undefined; so do reals, at the largest float,
+// and reals too small for a float read as 0. Every text format reads its numbers through these.
 int32_t parseInt(const char* word);
 int64_t parseInt64(const char* word);
 float parseFloat(const char* word);

@@ -3,19 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "files/filesystem.h"
 #include "render/renderer_null.h"
 #include "shell/settings.h"
 #include "shell/tool_windows.h"
+#include "tests/support/offscreen_renderer.h"
 #include "tests/support/scripted_input.h"
 #include "tests/support/start_screen_driver.h"
 #include "tests/support/temp_dir.h"
 #include "tests/window/child_process.h"
 #include "tests/window/gl_window.h"
-#include "tests/window/screenshot.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -86,8 +91,11 @@ class Program : public testing::Test {
     }
 };
 
-TEST_F(Program, ShowsTheStartScreenAndItsFrameRateAndLeavesByExit) {
-    ProgramFolder folder("RENDERER 2\n");
+// Direct3D 9 (RENDERER 1, the default) and OpenGL 1 (RENDERER 2) in the program's own window.
+class ProgramWithRenderer : public Program, public testing::WithParamInterface<int> {};
+
+TEST_P(ProgramWithRenderer, ShowsTheStartScreenAndItsFrameRateAndLeavesByExit) {
+    ProgramFolder folder("RENDERER " + std::to_string(GetParam()) + "\n");
     ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(), {});
     std::string window = waitFor(10000, [&] {
         std::string found = xdotool({"search", "--pid", std::to_string(orvale.pid())});
@@ -108,7 +116,7 @@ TEST_F(Program, ShowsTheStartScreenAndItsFrameRateAndLeavesByExit) {
     int x = 0, y = 0;
     std::sscanf(geometry.c_str(), "WINDOW=%*d\nX=%d\nY=%d", &x, &y);
     if (std::optional<Screenshot> shot = captureXvfbScreen(x, y, kScreenWidth, kScreenHeight)) {
-        std::string path = shot->save("start_screen_program");
+        std::string path = shot->save(std::string("start_screen_program_") + rendererName(GetParam()));
         EXPECT_GT(shot->count(0x294A7A, 4), 3000) << "no start screen title bar in " << path;
     }
 
@@ -123,6 +131,9 @@ TEST_F(Program, ShowsTheStartScreenAndItsFrameRateAndLeavesByExit) {
     EXPECT_EQ(*code, 0) << orvale.standardError();
 }
 
+INSTANTIATE_TEST_SUITE_P(Window, ProgramWithRenderer, testing::Values(kDirect3D9, kOpenGL1),
+                         [](const testing::TestParamInfo<int>& info) { return std::string(rendererName(info.param)); });
+
 TEST_F(Program, ClosingTheWindowOnTheStartScreenEndsItWithoutAQuestion) {
     ProgramFolder folder("RENDERER 5\n");
     ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(), {"ORVALE_CLOSE_AFTER_MS=500"});
@@ -130,8 +141,86 @@ TEST_F(Program, ClosingTheWindowOnTheStartScreenEndsItWithoutAQuestion) {
     ASSERT_TRUE(code.has_value());
     EXPECT_EQ(*code, 0) << orvale.standardError();
     EXPECT_EQ(orvale.standardError().find("Do you really want to quit"), std::string::npos);
-    EXPECT_NE(orvale.standardOutput().find("using OpenGL 1 instead"), std::string::npos)
-        << "RENDERER 5 asks for Direct3D 9";
+    EXPECT_EQ(orvale.standardOutput().find("instead"), std::string::npos)
+        << "RENDERER 5 is Direct3D 9, no fallback: " << orvale.standardOutput();
+}
+
+struct Rectangle {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Where the display puts a window, from xdotool.
+Rectangle windowGeometry(const std::string& window) {
+    Rectangle r;
+    std::string geometry = xdotool({"getwindowgeometry", "--shell", window});
+    std::sscanf(geometry.c_str(), "WINDOW=%*d\nX=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &r.x, &r.y, &r.width, &r.height);
+    return r;
+}
+
+// The first and last column in which the start screen's title bar shows, or nothing.
+std::optional<std::pair<int, int>> titleBarColumns(const Screenshot& shot) {
+    constexpr uint32_t kTitleBar = 0x294A7A;
+    auto close = [](uint32_t a, uint32_t b) {
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > 4) return false;
+        return true;
+    };
+    int first = shot.width, last = -1;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (close(shot.at(x, y), kTitleBar)) first = std::min(first, x), last = std::max(last, x);
+    if (last < 0) return std::nullopt;
+    return std::make_pair(first, last);
+}
+
+// Xvfb has one display mode, the screen's own: a size that is not a mode falls back to the
+// desktop's full screen and says so, the screen's size is a mode of its own. Either way the window
+// covers the screen and the program lays itself out for the whole of it.
+TEST_F(Program, FullScreenCoversTheScreenWhetherOrNotTheDisplayHasAModeOfThatSize) {
+    Rectangle screen;
+    std::sscanf(xdotool({"getdisplaygeometry"}).c_str(), "%d %d", &screen.width, &screen.height);
+    ASSERT_GT(screen.width, kScreenWidth) << "the test needs a screen larger than the window";
+    struct Case {
+        int width, height;
+        bool modeExists;
+    } cases[] = {{kScreenWidth, kScreenHeight, false}, {screen.width, screen.height, true}};
+    for (const Case& c : cases) {
+        std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+        ProgramFolder folder("RENDERER 2\nFULLSCREEN 1\nSCREEN_SIZE " + std::to_string(c.width) + " " +
+                             std::to_string(c.height) + "\n");
+        ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(), {"ORVALE_CLOSE_AFTER_MS=4000"});
+        // The title changes once a second; by then the first frames are on the screen.
+        std::string window = waitFor(10000, [&] {
+            std::string found = xdotool({"search", "--pid", std::to_string(orvale.pid()), "--name", "FPS"});
+            return found.substr(0, found.find('\n'));
+        });
+        ASSERT_FALSE(window.empty()) << size << ": " << orvale.standardError();
+        Rectangle placed = windowGeometry(window);
+        EXPECT_EQ(placed.x, 0) << size;
+        EXPECT_EQ(placed.y, 0) << size;
+        EXPECT_EQ(placed.width, screen.width) << size;
+        EXPECT_EQ(placed.height, screen.height) << size;
+
+        // The start screen is centred on the whole screen, not on a client of the size asked for.
+        std::optional<Screenshot> shot;
+        std::optional<std::pair<int, int>> titleBar;
+        waitFor(3000, [&] {
+            shot = captureXvfbScreen(0, 0, screen.width, screen.height);
+            titleBar = shot ? titleBarColumns(*shot) : std::nullopt;
+            return !shot || titleBar ? "done" : "";
+        });
+        if (shot) {
+            std::string path = shot->save("full_screen_" + std::to_string(c.width));
+            ASSERT_TRUE(titleBar.has_value()) << "no start screen in " << path;
+            EXPECT_NEAR((titleBar->first + titleBar->second) / 2, screen.width / 2, 2) << path;
+        }
+
+        std::optional<int> code = orvale.waitForExit(15000);
+        ASSERT_TRUE(code.has_value()) << size;
+        EXPECT_EQ(*code, 0) << orvale.standardError();
+        bool saidSo = orvale.standardOutput().find("The display has no mode of " + size) != std::string::npos;
+        EXPECT_EQ(saidSo, !c.modeExists) << size << ": " << orvale.standardOutput();
+    }
 }
 
 // Without any display: the null renderer on SDL's dummy video driver.

@@ -202,6 +202,19 @@ TEST_F(ObjectDefinitionTest, AShortLineLeavesItsFieldAlone) {
     EXPECT_EQ(hero.movementBands[0].animation->defaultTag, kDefaultAnimationTag);
 }
 
+TEST_F(ObjectDefinitionTest, NumbersAreDecimalSoWordsAndHexadecimalReadAsZero) {
+    write("Main.gs",
+          "CHARACTER \"Hero\"\n ITEM \"Wood\" Infantry\n ITEM \"Food\" 0x10\n ITEM \"Gold\" nan\n"
+          " ITEM \"Stone\" -2.5e1units\n SCALE_APPEARANCE 0x2 inf 1e1\nEND_CHARACTER\n");
+    load();
+    const CObjectDefinition& hero = definition(kCharacter, "Hero");
+    EXPECT_EQ(item(hero, "Wood"), 0.0f);
+    EXPECT_EQ(item(hero, "Food"), 0.0f);
+    EXPECT_EQ(item(hero, "Gold"), 0.0f);
+    EXPECT_EQ(item(hero, "Stone"), -25.0f);
+    EXPECT_EQ(hero.scale, (std::array<float, 3>{0, 0, 10}));
+}
+
 TEST_F(ObjectDefinitionTest, MapTypeTagNeedsTheDefinitionAndTheTag) {
     write("Main.gs",
           "TYPE_TAG \"Better\"\nTYPE_TAG \"Worse\"\n"

@@ -109,10 +109,15 @@ TEST_F(SettingsTest, OverlongGameDirIsRefusedAndTheDefaultKept) {
 }
 
 TEST_F(SettingsTest, NumbersThatAreNotNumbersReadAsZero) {
-    applySettingsText("MULTI_QXP yes\nFAR_Z_VALUE far\nRENDERER 5");
+    applySettingsText("MULTI_QXP yes\nFAR_Z_VALUE far\nRENDERER 5\nOCCLUSION_RATE 0x1\nVERTICAL_FOV INF\n"
+                      "SCREEN_SIZE 0x400 768.9");
     EXPECT_FALSE(settings.multiQxp);
     EXPECT_FLOAT_EQ(settings.farZValue, 0.0f);
     EXPECT_EQ(settings.renderer, 5);
+    EXPECT_EQ(settings.occlusionRate, 0.0f);
+    EXPECT_EQ(settings.verticalFov, 0.0f);
+    EXPECT_EQ(settings.screenSize[0], 0);
+    EXPECT_EQ(settings.screenSize[1], 768);
 }
 
 class EditionTest : public SettingsTest {

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "images/bitmap.h"
+#include "platform/files.h"
+#include "shell/settings.h"
 #include "tests/support/temp_dir.h"
 #include "tests/unit/shell/shell_fixture.h"
 #include "text/fatal.h"
@@ -89,6 +91,32 @@ TEST_F(ToolWindows, AFontFileThatIsNoFontLeavesTheDefaultFontWithAWarning) {
     destroyToolWindowContext();
     traces = tracesOf([] { createToolWindowContext(); });
     EXPECT_NE(traces.find("missing.ttf"), std::string::npos) << traces;
+}
+
+// A TrueType font of the system's (install-deps.sh installs it): only a real font reaches the size.
+constexpr const char* kTrueTypeFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+TEST_F(ToolWindows, ABadFontSizeInTheSettingsLeavesTheDefaultFontWithAWarning) {
+    ASSERT_TRUE(platform::isFile(kTrueTypeFont)) << "fonts-dejavu-core is not installed";
+    // Not positive, not a number (reads as 0), or so large that the atlas or the rasteriser fails.
+    for (const char* size : {"0", "-12", "big", "0x10", "inf", "nan", "257", "1e10", "1e39"}) {
+        settings = Settings{};
+        applySettingsText(("IMGUI_FONT \"" + std::string(kTrueTypeFont) + "\" " + size).c_str());
+        std::string traces = tracesOf([] { createToolWindowContext(); });
+        EXPECT_NE(traces.find("WARNING: IMGUI_FONT size"), std::string::npos) << size << ": " << traces;
+        ASSERT_EQ(ImGui::GetIO().Fonts->Fonts.Size, 1) << size;
+        EXPECT_EQ(ImGui::GetIO().Fonts->Fonts[0]->FontSize, 13.0f) << size << ": Dear ImGui's own font";
+        destroyToolWindowContext();
+    }
+}
+
+TEST_F(ToolWindows, AGoodFontSizeGivesTheTrueTypeFontAtThatSize) {
+    ASSERT_TRUE(platform::isFile(kTrueTypeFont)) << "fonts-dejavu-core is not installed";
+    applySettingsText(("IMGUI_FONT \"" + std::string(kTrueTypeFont) + "\" 16.5").c_str());
+    std::string traces = tracesOf([] { createToolWindowContext(); });
+    EXPECT_EQ(traces, "");
+    ASSERT_EQ(ImGui::GetIO().Fonts->Fonts.Size, 1);
+    EXPECT_EQ(ImGui::GetIO().Fonts->Fonts[0]->FontSize, 16.5f);
 }
 
 TEST_F(ToolWindows, EachFrameGetsTheClientSizeATimeStepAndTheModifiers) {

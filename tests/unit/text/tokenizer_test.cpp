@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,57 @@ TEST(Tokenizer, NumbersUseDecimalPrefixConversion) {
     EXPECT_FLOAT_EQ(parseFloat("1.5e2x"), 150.0f);
     EXPECT_FLOAT_EQ(parseFloat("x1.5"), 0.0f);
     EXPECT_EQ(parseInt(nullptr), 0);
+}
+
+struct RealCase {
+    const char* word;
+    float value;  // compared bit for bit: the sign of a zero counts
+};
+
+void PrintTo(const RealCase& c, std::ostream* out) {
+    *out << '"' << c.word << '"';
+}
+
+// Only decimal numbers are numbers: whatever the C library's own conversion would also take
+// (hexadecimal, infinities, NaNs) reads as 0 or stops the number where the decimal digits stop.
+class RealNumberTest : public testing::TestWithParam<RealCase> {};
+
+TEST_P(RealNumberTest, ReadsTheDecimalPrefixOnly) {
+    float got = parseFloat(GetParam().word);
+    EXPECT_EQ(std::memcmp(&got, &GetParam().value, sizeof got), 0)
+        << "\"" << GetParam().word << "\" read as " << got << ", not " << GetParam().value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokenizer, RealNumberTest,
+    testing::Values(
+        // Hexadecimal: the leading 0 is the number.
+        RealCase{"0x10", 0.0f}, RealCase{"0X1p4", 0.0f}, RealCase{"-0x2", -0.0f}, RealCase{"1x2", 1.0f},
+        // Words beginning with inf or nan, in any case, with or without a sign.
+        RealCase{"inf", 0.0f}, RealCase{"INF", 0.0f}, RealCase{"Infantry", 0.0f}, RealCase{"-Infinity", 0.0f},
+        RealCase{"+inf", 0.0f}, RealCase{"nan", 0.0f}, RealCase{"NaN(1)", 0.0f}, RealCase{"nano", 0.0f},
+        // Signs and white space.
+        RealCase{"  +2.5", 2.5f}, RealCase{"\t-3", -3.0f}, RealCase{"- 3", 0.0f}, RealCase{"+-1", 0.0f},
+        RealCase{"--1", 0.0f}, RealCase{"-0", -0.0f},
+        // Fractions, with digits on either side of the point or both.
+        RealCase{".5", 0.5f}, RealCase{"5.", 5.0f}, RealCase{"-.25x", -0.25f}, RealCase{"1.2.3", 1.2f},
+        RealCase{".", 0.0f}, RealCase{"-.", 0.0f}, RealCase{".e5", 0.0f}, RealCase{"", 0.0f},
+        // Exponents count only with digits.
+        RealCase{"1e1", 10.0f}, RealCase{"2E+2", 200.0f}, RealCase{"5e-1", 0.5f}, RealCase{"2e", 2.0f},
+        RealCase{"2e+", 2.0f}, RealCase{"2e-x", 2.0f}, RealCase{"3ex", 3.0f}, RealCase{"1e1.5", 10.0f},
+        RealCase{"0.001e3", 1.0f}, RealCase{"0e99999", 0.0f},
+        // Out of a float's range: the largest float or zero, never an infinity.
+        RealCase{"1e39", 3.40282347e38f}, RealCase{"-1e39", -3.40282347e38f},
+        RealCase{"123456789e99999999999999", 3.40282347e38f}, RealCase{"0.000001e-45", 0.0f},
+        RealCase{"-1e-99999999999999", -0.0f}, RealCase{"100000e-51", 0.0f},
+        RealCase{"3.4028235e38", 3.40282347e38f}, RealCase{"1e-45", 1.40129846e-45f}));
+
+TEST(Tokenizer, TheNumberReaderIsExactForLongDigitStrings) {
+    // A thousand zeros before the digits still make one correctly rounded float.
+    std::string word = "0." + std::string(1000, '0') + "15e1001";
+    EXPECT_EQ(parseFloat(word.c_str()), 1.5f);
+    word = std::string(60, '9') + "e-60";
+    EXPECT_EQ(parseFloat(word.c_str()), 1.0f);
 }
 
 }  // namespace
