@@ -1,6 +1,7 @@
-// The demo game's models drawn by the OpenGL 1 renderer through the models' own operations, one at a
-// time and through a batch, looked at with a camera as scene drawing will place it. The pictures are
-// kept as artefacts; the checks look for what makes each model what it is.
+// The demo game's models drawn off screen by the Direct3D 9 and the OpenGL 1 renderer through the
+// models' own operations, one at a time and through a batch, looked at with a camera as scene
+// drawing will place it. The pictures are kept as artefacts; the checks look for what makes each
+// model what it is.
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,14 @@
 #include "render/renderer.h"
 #include "render/texture_cache.h"
 #include "shell/settings.h"
-#include "tests/window/gl_window.h"
+#include "terrain/terrain.h"
+#include "tests/support/offscreen_renderer.h"
 
 namespace {
 
 constexpr uint32_t kClear = 0x000000;
+constexpr int kWidth = 400;
+constexpr int kHeight = 300;
 const std::string kModels = "Veldmark Game Set\\Demo\\Models\\";
 
 struct Vec {
@@ -56,23 +60,39 @@ std::array<float, 16> camera(Vec eye, Vec at, float aspect) {
     return product;
 }
 
-class DemoModelsDrawn : public GLWindowTest {
+class DemoModelsDrawn : public testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        GLWindowTest::SetUp();
-        if (IsSkipped()) return;
+        settings = Settings{};
+        terrain.fogColour = kClear;
+        offscreen = std::make_unique<OffscreenRenderer>(GetParam(), kWidth, kHeight);
+        ASSERT_TRUE(offscreen->ready());
         settings.gameDir = ORVALE_DEMO_DIR;
         unmountArchives();
         mountArchives("data.qxp");
         clearModelCache();
         forgetTextures();
         std::copy(kIdentity, kIdentity + 16, modelWorldMatrix);
+        renderer->BeginDrawing();
     }
     void TearDown() override {
         clearModelCache();
         forgetTextures();
         unmountArchives();
+        offscreen.reset();
+        settings = Settings{};
     }
+
+    // Starts a new picture.
+    void clear() {
+        renderer->EndDrawing();
+        renderer->BeginDrawing();
+    }
+    Screenshot readBackBuffer() { return offscreen->picture(); }
+    // The picture's name for the artefact folder: what it shows and which renderer drew it.
+    std::string named(const std::string& what) const { return what + "-" + rendererName(GetParam()); }
+
+    std::unique_ptr<OffscreenRenderer> offscreen;
 
     static constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
@@ -118,13 +138,13 @@ int differences(const Screenshot& a, const Screenshot& b, int x0, int y0, int x1
     return count;
 }
 
-TEST_F(DemoModelsDrawn, TheManorShowsPlasteredWallsUnderARedRoof) {
+TEST_P(DemoModelsDrawn, TheManorShowsPlasteredWallsUnderARedRoof) {
     Screenshot shot = draw("Manor\\Default.MESH3", {-9, 7, -14}, {0, 3.5f, 0});
-    shot.save("demo-manor.ppm");
+    shot.save(named("demo-manor"));
     int roof = shot.count(0xAA3C28, 45);  // red tiles
     int walls = shot.count(0xE6D7B4, 40);  // whitewash
-    EXPECT_GT(roof, 5000);
-    EXPECT_GT(walls, 5000);
+    EXPECT_GT(roof, 1200);
+    EXPECT_GT(walls, 1200);
     // Below the middle of the picture the walls, above it the roof.
     int wallsBelow = 0, roofAbove = 0;
     for (int x = kWidth / 3; x < kWidth * 2 / 3; ++x) {
@@ -136,9 +156,9 @@ TEST_F(DemoModelsDrawn, TheManorShowsPlasteredWallsUnderARedRoof) {
     EXPECT_GT(roofAbove, kWidth / 4);
 }
 
-TEST_F(DemoModelsDrawn, TheOaksLeavesAreCutOutByTheAlphaTest) {
+TEST_P(DemoModelsDrawn, TheOaksLeavesAreCutOutByTheAlphaTest) {
     Screenshot shot = draw("Oak Tree\\Default.MESH3", {0, 4, -13}, {0, 4, 0});
-    shot.save("demo-oak.ppm");
+    shot.save(named("demo-oak"));
     // Inside the crown, leaves and the holes between them (the clear colour shows through).
     int leaves = 0, holes = 0;
     for (int y = kHeight / 8; y < kHeight / 3; ++y)
@@ -148,29 +168,29 @@ TEST_F(DemoModelsDrawn, TheOaksLeavesAreCutOutByTheAlphaTest) {
             leaves += g > r + 20 && g > b + 20;
             holes += c == kClear;
         }
-    EXPECT_GT(leaves, 2000);
-    EXPECT_GT(holes, 200);
-    EXPECT_GT(shot.count(0x41 << 16 | 0x2D << 8 | 0x19, 30), 300) << "a bark-brown trunk";
+    EXPECT_GT(leaves, 500);
+    EXPECT_GT(holes, 50);
+    EXPECT_GT(shot.count(0x41 << 16 | 0x2D << 8 | 0x19, 30), 75) << "a bark-brown trunk";
 }
 
-TEST_F(DemoModelsDrawn, APeasantsLegsMoveWhenWalkingAndItsColourFollowsTheOwner) {
+TEST_P(DemoModelsDrawn, APeasantsLegsMoveWhenWalkingAndItsColourFollowsTheOwner) {
     Vec eye{-3, 1.2f, -3}, at{0, 0.9f, 0};
     Screenshot stepLeft = drawBatched("Peasant\\Walk1.ANIM3", eye, at, 250);
-    stepLeft.save("demo-peasant-walk-250.ppm");
-    GLWindowTest::SetUp();
+    stepLeft.save(named("demo-peasant-walk-250"));
+    clear();
     Screenshot stepRight = drawBatched("Peasant\\Walk1.ANIM3", eye, at, 750);
-    stepRight.save("demo-peasant-walk-750.ppm");
-    EXPECT_GT(differences(stepLeft, stepRight, 0, kHeight / 2, kWidth, kHeight), 2000) << "the legs";
+    stepRight.save(named("demo-peasant-walk-750"));
+    EXPECT_GT(differences(stepLeft, stepRight, 0, kHeight / 2, kWidth, kHeight), 500) << "the legs";
 
     // Colour index 1 is red cloth, index 2 blue, on the same body.
-    GLWindowTest::SetUp();
+    clear();
     Screenshot red = draw("Peasant\\Default.MESH3", {0, 1.2f, -3}, at, 1);
-    GLWindowTest::SetUp();
+    clear();
     Screenshot blue = draw("Peasant\\Default.MESH3", {0, 1.2f, -3}, at, 2);
-    red.save("demo-peasant-red.ppm");
-    EXPECT_GT(red.count(0xC82828, 50), 1000);
-    EXPECT_GT(blue.count(0x2846C8, 50), 1000);
-    EXPECT_LT(red.count(0x2846C8, 50), 50);
+    red.save(named("demo-peasant-red"));
+    EXPECT_GT(red.count(0xC82828, 50), 250);
+    EXPECT_GT(blue.count(0x2846C8, 50), 250);
+    EXPECT_LT(red.count(0x2846C8, 50), 12);
 }
 
 // The model files below a folder of the archive, as game paths.
@@ -179,13 +199,13 @@ void modelFiles(const QxpFolder* folder, const std::string& path, std::vector<st
     for (const QxpFolder* sub : folder->subfolders) modelFiles(sub, path + sub->name + "\\", out);
 }
 
-TEST_F(DemoModelsDrawn, EveryModelOfTheDemoDrawsInFrontOfTheCamera) {
+TEST_P(DemoModelsDrawn, EveryModelOfTheDemoDrawsInFrontOfTheCamera) {
     std::vector<std::string> files;
     modelFiles(findQxpFolder(*mountedArchives()[0], kModels), kModels, files);
     ASSERT_GT(files.size(), 30u);
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
-        GLWindowTest::SetUp();
+        clear();
         Model* model = GetModel(file);
         model->Load();
         const std::array<float, 4>& sphere = model->mesh->sphere;
@@ -198,9 +218,12 @@ TEST_F(DemoModelsDrawn, EveryModelOfTheDemoDrawsInFrontOfTheCamera) {
         std::string name = file.substr(kModels.size());
         for (char& c : name)
             if (c == '\\' || c == ' ') c = '-';
-        shot.save("demo-model-" + name);
-        EXPECT_GT(kWidth * kHeight - shot.count(kClear, 0), 2000);
+        shot.save(named("demo-model-" + name));
+        EXPECT_GT(kWidth * kHeight - shot.count(kClear, 0), 500);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Offscreen, DemoModelsDrawn, testing::Values(kDirect3D9, kOpenGL1),
+                         [](const testing::TestParamInfo<int>& info) { return rendererName(info.param); });
 
 }  // namespace
