@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
     drawMeadow(textures / "Demo Meadow.tga");
     drawShore(textures / "Demo Shore.pcx");
     drawRock(textures / "Demo Rock.tga");
+    makeDemoModels(saved / "Veldmark Game Set");
 
     settings.gameDir = staging.string();
     makeGreenvale(saved / "Maps" / "Greenvale" / "Greenvale.snr");

@@ -23,3 +23,7 @@ inline uint8_t clampByte(int value) {
 
 // Writes a whole file, making its folders; a failure is fatal.
 void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes);
+
+// The demo's models and their texture pictures, below the game set folder: pictures in
+// "Textures", models in "Demo\Models".
+void makeDemoModels(const fs::path& gameSet);
