@@ -222,9 +222,10 @@ struct CObjectDefinition {
 
 // The model to draw an object with: the variant's animation of the tag's slot (the appearance's
 // default model when that variant is empty), the slot's mesh when it has no animations, and the
-// default model without a slot. Null when there is none or an index is out of range.
-const Model* appearanceModel(const CObjectDefinition& definition, int subtype, int appearance,
-                             int animationTag, int variant);
+// default model without a slot. Null when there is none or an index is out of range. The model is
+// the cache's, shared by everything drawn with it.
+Model* appearanceModel(const CObjectDefinition& definition, int subtype, int appearance,
+                       int animationTag, int variant);
 
 struct GameSet {
     // Declaration lists, one per kind: a name's index is its position.

@@ -556,8 +556,8 @@ const ScriptValue* CObjectDefinition::valueTagInterpretation(int valueTag) const
     return nullptr;
 }
 
-const Model* appearanceModel(const CObjectDefinition& definition, int subtype, int appearance,
-                             int animationTag, int variant) {
+Model* appearanceModel(const CObjectDefinition& definition, int subtype, int appearance,
+                       int animationTag, int variant) {
     if (subtype < 0 || size_t(subtype) >= definition.subtypes.size()) return nullptr;
     const std::vector<Appearance>& appearances = definition.subtypes[size_t(subtype)].appearances;
     if (appearance < 0 || size_t(appearance) >= appearances.size()) return nullptr;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "models/model.h"
 #include "script/script_local.h"
 #include "terrain/terrain.h"
 #include "text/fatal.h"
@@ -122,12 +123,8 @@ PositionPtr readNearestValidPositionFor(WordCursor& words) {
 
 // ---- NEAREST_ATTACHMENT_POINT ----
 
-// Whether the loaded models know an attachment point of that name. Models do not read their
-// attachment points yet, so none is known.
-bool attachmentPointNameKnown(const std::string&) {
-    return false;
-}
-
+// The attachment point of a declared type nearest to a reference point, among those of the model
+// the first result is drawn with.
 class PositionNearestAttachmentPoint : public CPosition {
 public:
     PositionNearestAttachmentPoint(std::string type, FinderPtr finder, PositionPtr reference, ValuePtr unused)
@@ -137,16 +134,48 @@ public:
         GameObject* first = firstResult(*finder, context);
         bool found = true;
         Placement near = computed(*reference, context, found);
-        (void)near;  // the point nearest to it, once models give their attachment points
-        // Without a first result there is nothing to copy from: the result stays as passed.
+        // Without a first result there is nothing to place by: the result stays as passed.
         if (!first) return false;
-        if (!attachmentPointNameKnown(type)) printTrace("AP not found in model.\n");
-        copyPosition(first->placement, out);
-        copyOrientation(first->placement, out);
-        return true;
+        // Models name their points as they please; only a declared type that a model knows is asked for.
+        int name = findName(gameSet.attachmentPointTypes, type.c_str()) >= 0 ? attachmentPointNumber(type) : -1;
+        if (name < 0) {
+            printTrace("AP not found in model.\n");
+            copyPosition(first->placement, out);
+            copyOrientation(first->placement, out);
+            return true;
+        }
+        return nearestPoint(*first, name, near, out);
     }
 
 private:
+    // The world position of each point of that name: its place in the model at time 0 plus the
+    // object's position, not turned by its orientation. Of two equally near, the later wins.
+    static bool nearestPoint(const GameObject& object, int name, const Placement& near, Placement& out) {
+        const CObjectDefinition& definition = *object.definition;
+        Model* model = appearanceModel(definition, object.subtype, object.appearance, object.animation.tag,
+                                       object.animation.variant);
+        if (!model) return false;
+        bool found = false;
+        float best = 0.0f;
+        const std::vector<AttachmentPoint>& points = model->mesh->attachmentPoints;
+        for (size_t i = 0; i < points.size(); ++i) {
+            if (points[i].nameNumber != name) continue;
+            float at[3];
+            model->GetAttachmentPoint(at, int(i), 0);
+            float distance = 0.0f;
+            for (int axis = 0; axis < 3; ++axis) {
+                at[axis] += object.placement.position[axis];
+                distance += (at[axis] - near.position[axis]) * (at[axis] - near.position[axis]);
+            }
+            if (found && distance > best) continue;
+            found = true;
+            best = distance;
+            for (int axis = 0; axis < 3; ++axis) out.position[axis] = at[axis];
+        }
+        if (found) copyOrientation(object.placement, out);
+        return found;
+    }
+
     std::string type;
     FinderPtr finder;
     PositionPtr reference;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "gameset/order_definitions.h"
+#include "models/model.h"
 #include "tests/unit/script/script_test_support.h"
 
 namespace {
@@ -152,6 +153,49 @@ TEST_F(PositionsTest, AnAttachmentPointNoModelKnowsGivesTheObjectsOwnPlacement) 
     EXPECT_EQ(trace.text().substr(before.size()), "AP not found in model.\n");
     expectPlacement(place("NEAREST_ATTACHMENT_POINT Hand FINDER_CANDIDATE CENTRE_OF_MAP"), {0, 0, 0, 0, 0, 0},
                     "nothing found");
+}
+
+// A puppet whose mesh has two hands and a foot, standing at (20, 20) turned a radian.
+class AttachmentPoints : public PositionsTest {
+protected:
+    std::string extraGameSet() const override {
+        return PositionsTest::extraGameSet() + "DECLARE_ATTACHMENT_POINT_TYPE \"Foot\"\n"
+               "CHARACTER \"Puppet\" \"Models\\\"\nEND_CHARACTER\n";
+    }
+    static Mesh3Point point(const char* name, float x, float y, float z) {
+        Mesh3Point point;
+        point.name = name;
+        point.position = {x, y, z};
+        return point;
+    }
+    void SetUp() override {
+        Mesh3File mesh;
+        mesh.points = {point("Hand", 1, 0, 0), point("Foot", 0, -1, 0), point("Hand", -2, 0.5f, 0)};
+        std::vector<uint8_t> bytes = encodeMesh3(mesh);
+        game.write("saved/Veldmark Game Set/Models/Default.MESH3", std::string(bytes.begin(), bytes.end()));
+        PositionsTest::SetUp();
+        at(make(kCharacter, "Puppet", world.level, 50), 20, 20, 1.0f);
+        rebuildTileGrid();
+    }
+};
+
+TEST_F(AttachmentPoints, TheNearestPointOfTheTypeOnTheModelWins) {
+    std::string before = trace.text();
+    const char* reach = "NEAREST_ATTACHMENT_POINT Hand FINDER_SPECIFIC_ID 50 ABSOLUTE_POSITION ";
+    // Points sit at the object's position plus their place in the model, not turned with it.
+    expectPlacement(place(std::string(reach) + "30 0 20"), {21, 0, 20, 0, 1, 0}, "east");
+    expectPlacement(place(std::string(reach) + "0 0 20"), {18, 0.5f, 20, 0, 1, 0}, "west");
+    // Of two equally near, the later.
+    expectPlacement(place(std::string(reach) + "19.5 0.25 20"), {18, 0.5f, 20, 0, 1, 0}, "between");
+    expectPlacement(place("NEAREST_ATTACHMENT_POINT Foot FINDER_SPECIFIC_ID 50 CENTRE_OF_MAP"),
+                    {20, -1, 20, 0, 1, 0}, "foot");
+    EXPECT_EQ(trace.text().substr(before.size()), "");
+    // An object whose model has no such point leaves the result as passed: nothing to place by.
+    Line line("NEAREST_ATTACHMENT_POINT Hand FINDER_SELF CENTRE_OF_MAP");
+    WordCursor cursor = line.cursor();
+    Placement out;
+    EXPECT_FALSE(readPosition(cursor)->compute(selfIs(11), out));
+    expectPlacement(out, {0, 0, 0, 0, 0, 0}, "no model");
 }
 
 TEST_F(PositionsTest, UnknownDeterminersAndBlueprintsAreFatal) {
