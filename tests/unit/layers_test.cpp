@@ -22,7 +22,7 @@ int layerOf(const std::string& path) {
     // The process-wide values of shell/ sit low; the rest of shell/ is the program.
     if (path.starts_with("shell/settings.") || path.starts_with("shell/random.")) return 4;
     static const std::map<std::string, int> kLayers = {
-        {"text", 1},    {"platform", 2}, {"files", 3},  {"images", 5},   {"models", 5},
+        {"text", 1},    {"platform", 2}, {"files", 3},  {"images", 5},   {"models", 6},
         {"render", 6},  {"terrain", 6},  {"gameset", 7}, {"script", 7},  {"world", 7},
         {"orders", 7},  {"savegame", 8}, {"editor", 9}, {"shell", 9},    {"tools", 10},
     };

@@ -4,6 +4,7 @@
 #include "gameset/order_definitions.h"
 
 #include "script/actions.h"
+#include "tests/support/model_placeholders.h"
 #include "tests/unit/gameset/gameset_test_support.h"
 #include "world/world.h"
 
@@ -249,7 +250,7 @@ TEST_F(OrderDefinitionsTest, BlocksWithoutTheirEndAreUnexpectedEnds) {
 }
 
 TEST_F(OrderDefinitionsTest, AnimationsAreChosenByEquationForTagsTheAppearanceHas) {
-    game.write("saved/Veldmark Game Set/Models/Run.MESH3", "");
+    writePlaceholderModel(std::filesystem::path(game.path()) / "saved/Veldmark Game Set/Models/Run.MESH3");
     write("Main.gs", std::string(kOrders) + R"(CHARACTER "Runner" "Models\"
 END_CHARACTER
 )");
