@@ -42,6 +42,10 @@ EQUATION "Strong"
 		ENODE ITEM_VALUE "Iron" FINDER_CANDIDATE
 		ENODE CONSTANT 2
 END_EQUATION
+OBJECT_FINDER_DEFINITION "Everyone"
+	FINDER_SUBORDINATES OF_CLASS CHARACTER
+		FINDER_LEVEL
+END_OBJECT_FINDER_DEFINITION
 DECLARE_ITEM "Gold"
 GAME_EVENT "On Payday"
 REACTION "Earn"
@@ -211,7 +215,7 @@ void BM_EventToEveryCharacter(benchmark::State& state) {
         addIndividualReaction(walker, spend);
         characters.push_back(handleOf(walker));
     }
-    std::string text = "ACTION SEND_EVENT \"On Payday\" FINDER_SUBORDINATES OF_CLASS CHARACTER FINDER_LEVEL\nEND_X\n";
+    std::string text = "ACTION SEND_EVENT \"On Payday\" FINDER_RESULTS Everyone\nEND_X\n";
     ScriptLines lines(text.c_str());
     ActionSequence sequence = readActionBlock(lines);
     ScriptContext context;

@@ -29,7 +29,8 @@ int rememberUnknownName(GrowStringList& names, const char* word) {
                          : &names == &gameSet.unknownFinderNames  ? "object finder"
                          : &names == &gameSet.unknownPositionNames ? "position determiner"
                                                                    : "action";
-    noteProblem("unknown %s keyword \"%s\"", family, word);
+    // A missing keyword was noted already, as a line that ends too soon.
+    if (*word) noteProblem("unknown %s keyword \"%s\"", family, word);
     // Keywords are matched with letter case, so two spellings are two names.
     for (uint32_t i = 0; i < names.count; ++i)
         if (std::strcmp(names.at(i), word) == 0) return int(i);

@@ -156,7 +156,7 @@ TEST(ScriptTool, ActionsSequencesAndEventsChangeTheWorld) {
         "find FINDER_ALIAS \"Town Guard\"\n"
         "eval ITEM_VALUE \"Morale\" FINDER_SPECIFIC_ID 3000\n"
         "eval OBJECT_CLASS CHARACTER FINDER_SPECIFIC_ID 3000\n"
-        "find FINDER_SUBORDINATES OF_CLASS CHARACTER BY_BLUEPRINT \"Soldier\" FINDER_SPECIFIC_ID 1010\n"
+        "find FINDER_RESULTS \"Farm Hands\"\n"
         "sequence \"Dismiss Guard\"\n"
         "find FINDER_ALIAS \"Heroes\"\n"
         "do ACTION CANCEL_ORDER FINDER_SPECIFIC_ID 1022\n");
@@ -170,7 +170,7 @@ TEST(ScriptTool, ActionsSequencesAndEventsChangeTheWorld) {
               "1014 3000\n"  // the recruit joined the guard
               "10.0000\n"
               "1.0000\n"
-              "1013\n"      // the farm hand was armed; the recruit serves the player directly
+              "\n"          // the farm hand was armed
               "1022\n");    // the old guard and the recruit are dismissed
     EXPECT_NE(result.err.find("NOT YET RUN: ACTION CANCEL_ORDER FINDER_SPECIFIC_ID 1022\n"), std::string::npos)
         << result.err;

@@ -21,6 +21,10 @@ DECLARE_ITEM "Executor"
 DECLARE_ITEM "Candidate"
 DECLARE_ITEM "Target"
 DECLARE_ITEM "Self"
+EQUATION "Dice"
+	ENODE RANDOM_UP_TO
+		ENODE CONSTANT 1000
+END_EQUATION
 ACTION_SEQUENCE "Count"
 	ACTION INCREASE_ITEM "Runs" FINDER_SELF CONSTANT 1
 END_ACTION_SEQUENCE
@@ -130,7 +134,7 @@ TEST_F(ActionsTest, ItemActions) {
 
 TEST_F(ActionsTest, ItemActionsChangeEveryResultByOneValue) {
     // The value is evaluated once, before the finder starts: RANDOM draws one number.
-    run("ACTION SET_ITEM Runs FINDER_SUBORDINATES OF_CLASS CHARACTER FINDER_PLAYER RANDOM 1000");
+    run("ACTION SET_ITEM Runs FINDER_RESULTS \"Characters Of Self\" EQUATION_RESULT Dice FINDER_SELF");
     EXPECT_EQ(runs(11), runs(12));
     EXPECT_EQ(runs(11), runs(14));
     EXPECT_EQ(runs(21), 0.0f);
@@ -197,7 +201,7 @@ TEST_F(ActionsTest, ExecuteSequenceGivesEachResultItsOwnSelfAndKeepsTheCallersCo
     ScriptContext caller = selfIs(13);
     caller.candidate = handleOf(object(31));
     ScriptContext before = caller;
-    runSequence(block("ACTION EXECUTE_SEQUENCE Record FINDER_SUBORDINATES OF_CLASS CHARACTER FINDER_PLAYER"), caller);
+    runSequence(block("ACTION EXECUTE_SEQUENCE Record FINDER_RESULTS \"Characters Of Self\""), caller);
     for (uint32_t id : {11u, 12u, 14u}) {
         EXPECT_EQ(itemOf(id, "Self"), float(id));
         EXPECT_EQ(itemOf(id, "Executor"), 13.0f);
@@ -220,7 +224,7 @@ TEST_F(ActionsTest, AliasesAssociationsAndDiplomacy) {
     run("ACTION ASSIGN_ALIAS Guards FINDER_SPECIFIC_ID 12\n"
         "ACTION ASSIGN_ALIAS Guards FINDER_SPECIFIC_ID 12\n"
         "ACTION UNASSIGN_ALIAS Heroes FINDER_SELF\n"
-        "ACTION REGISTER_ASSOCIATES FINDER_SPECIFIC_ID 12 Home FINDER_SUBORDINATES OF_CLASS CHARACTER FINDER_SPECIFIC_ID 30\n"
+        "ACTION REGISTER_ASSOCIATES FINDER_SPECIFIC_ID 12 Home FINDER_ALIAS Heroes\n"
         "ACTION REGISTER_ASSOCIATES FINDER_SPECIFIC_ID 12 Home FINDER_SPECIFIC_ID 31\n"
         "ACTION CLEAR_ASSOCIATES Home FINDER_SELF\n"
         "ACTION CHANGE_DIPLOMATIC_STATUS FINDER_SPECIFIC_ID 10 FINDER_SPECIFIC_ID 20 Neutral\n"
@@ -228,15 +232,17 @@ TEST_F(ActionsTest, AliasesAssociationsAndDiplomacy) {
     EXPECT_EQ(world.aliasMembers[size_t(guards)].size(), 1u);
     EXPECT_FALSE(isInAlias(object(11), heroes));
     EXPECT_TRUE(isInAlias(object(21), heroes));
-    ASSERT_EQ(associatesOf(object(12), home).size(), 1u);
-    EXPECT_EQ(associatesOf(object(12), home)[0], object(31));
+    // Heroes after the unassignment: 21 alone; then 31.
+    ASSERT_EQ(associatesOf(object(12), home).size(), 2u);
+    EXPECT_EQ(associatesOf(object(12), home)[0], object(21));
+    EXPECT_EQ(associatesOf(object(12), home)[1], object(31));
     EXPECT_EQ(associatorsOf(object(31), home).size(), 1u);
     EXPECT_TRUE(associatesOf(object(11), home).empty());
     EXPECT_TRUE(associatorsOf(object(13), home).empty());
     EXPECT_EQ(getDiplomaticStatus(object(10), object(20)), index(gameSet.diplomaticStatuses, "Neutral"));
     EXPECT_EQ(getDiplomaticStatus(object(10), object(30)), index(gameSet.diplomaticStatuses, "Allied"));
     run("ACTION DEREGISTER_ASSOCIATES FINDER_SPECIFIC_ID 12 Home FINDER_SPECIFIC_ID 31\nACTION CLEAR_ALIAS Guards");
-    EXPECT_TRUE(associatesOf(object(12), home).empty());
+    ASSERT_EQ(associatesOf(object(12), home).size(), 1u);
     EXPECT_TRUE(associatorsOf(object(31), home).empty());
     EXPECT_TRUE(world.aliasMembers[size_t(guards)].empty());
 }
@@ -250,14 +256,15 @@ TEST_F(ActionsTest, FlagsDisableCountsAndScale) {
         "ACTION REMOVE_MULTIPLAYER_PLAYER FINDER_SPECIFIC_ID 21\n"
         "ACTION DISABLE FINDER_SPECIFIC_ID 12\n"
         "ACTION DISABLE FINDER_SPECIFIC_ID 13\n"
-        "ACTION ENABLE FINDER_SPECIFIC_ID 13\n"
-        "ACTION ENABLE FINDER_SPECIFIC_ID 13\n"
         "ACTION SET_SCALE FINDER_SELF CONSTANT 2 CONSTANT 3 CONSTANT 4");
     EXPECT_EQ(object(12)->flags & (kFlagSelectable | kFlagTargetable | kFlagRenderable), kFlagSelectable | kFlagRenderable);
     EXPECT_TRUE(object(10)->flags & kFlagReconnaissance);
     EXPECT_EQ(object(20)->flags & (kFlagTerminated | kFlagPlayerTerminated), kFlagTerminated | kFlagPlayerTerminated);
     EXPECT_FALSE(object(21)->flags & kFlagTerminated);
     EXPECT_EQ(object(12)->disableCount, 1);
+    EXPECT_EQ(object(13)->disableCount, 1);
+    // FINDER_SELF yields disabled objects too; a count of 0 stays 0.
+    run("ACTION ENABLE FINDER_SELF\nACTION ENABLE FINDER_SELF", 13);
     EXPECT_EQ(object(13)->disableCount, 0);
     EXPECT_EQ(object(11)->scale[0], 2.0f);
     EXPECT_EQ(object(11)->scale[2], 4.0f);
@@ -266,8 +273,8 @@ TEST_F(ActionsTest, FlagsDisableCountsAndScale) {
 TEST_F(ActionsTest, QueuedSequencesAndTimeLocks) {
     resetGameTime();
     timeManager.currentTime = 5.0f;
-    run("ACTION EXECUTE_SEQUENCE_AFTER_DELAY Count FINDER_SUBORDINATES OF_CLASS CHARACTER FINDER_PLAYER CONSTANT 2\n"
-        "ACTION EXECUTE_SEQUENCE_AFTER_DELAY Count FINDER_ALIAS Guards RANDOM 10\n"
+    run("ACTION EXECUTE_SEQUENCE_AFTER_DELAY Count FINDER_RESULTS \"Characters Of Self\" CONSTANT 2\n"
+        "ACTION EXECUTE_SEQUENCE_AFTER_DELAY Count FINDER_ALIAS Guards EQUATION_RESULT Dice FINDER_SELF\n"
         "ACTION EXECUTE_SEQUENCE_OVER_PERIOD Count FINDER_SELF CONSTANT 4\n"
         "ACTION REPEAT_SEQUENCE_OVER_PERIOD Count FINDER_SELF CONSTANT 3.9 CONSTANT 6\n"
         "ACTION LOCK_TIME\nACTION LOCK_TIME\nACTION UNLOCK_TIME\nACTION UNLOCK_TIME\nACTION UNLOCK_TIME\nACTION LOCK_TIME");
@@ -290,12 +297,12 @@ TEST_F(ActionsTest, TracingPrintsOnlyWhenTurnedOnAndThenEvaluates) {
     testing::internal::CaptureStdout();
     settings.enableGamesetTracing = 0;
     seedRandom(5);
-    run("ACTION TRACE hello\nACTION TRACE_VALUE v RANDOM 100");
+    run("ACTION TRACE hello\nACTION TRACE_VALUE v EQUATION_RESULT Dice FINDER_SELF");
     int next = randomNumber();
     seedRandom(5);
     settings.enableGamesetTracing = 1;
     run("ACTION TRACE \"hello there\"\nACTION TRACE_VALUE v CONSTANT 2.5\n"
-        "ACTION TRACE_FINDER_RESULTS chars FINDER_SUBORDINATES OF_CLASS CHARACTER FINDER_PLAYER");
+        "ACTION TRACE_FINDER_RESULTS chars FINDER_RESULTS \"Characters Of Self\"");
     settings.enableGamesetTracing = 0;
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "TRACE \"hello there\"\nTRACE_VALUE \"v\": 2.500000\nTRACE_FINDER_RESULTS \"chars\":  11 12 14 (3 objs.)\n");

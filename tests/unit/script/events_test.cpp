@@ -181,7 +181,7 @@ TEST_F(EventsTest, SendEventGivesTheReactionsTheSenderAndKeepsItsOtherSlots) {
 TEST_F(EventsTest, RemovingTheNextResultDuringSendEventIsSafe) {
     give(11, {"Remove Twelve"});
     give(12, {"Record"});
-    run("ACTION SEND_EVENT \"On Echo\" FINDER_SUBORDINATES OF_CLASS CHARACTER FINDER_PLAYER");
+    run("ACTION SEND_EVENT \"On Echo\" FINDER_RESULTS \"Characters Of Self\"");
     EXPECT_EQ(object(12), nullptr);
     EXPECT_NE(object(14), nullptr);
 }

@@ -86,6 +86,14 @@ OBJECT_CREATION "Upgrade"
 	MAPPED_TYPE_TO_CREATE "Upgrade" FINDER_SELF
 	CONTROLLER FINDER_SELF
 END_OBJECT_CREATION
+OBJECT_FINDER_DEFINITION "Of Twenty"
+	FINDER_SUBORDINATES IMMEDIATE_LEVEL
+		FINDER_SPECIFIC_ID 20
+END_OBJECT_FINDER_DEFINITION
+OBJECT_FINDER_DEFINITION "All Characters"
+	FINDER_SUBORDINATES OF_CLASS CHARACTER
+		FINDER_LEVEL
+END_OBJECT_FINDER_DEFINITION
 OBJECT_CREATION "Beside"
 	TYPE_TO_CREATE PROP "Rock"
 END_OBJECT_CREATION
@@ -131,7 +139,7 @@ TEST_F(ObjectActionsTest, ResultsRemovedByAnEarlierResultsReactionArePassedOver)
             SetUp();
             addIndividualReaction(object(12), index(gameSet.reactions, "Remove Fourteen"));
         }
-        run(std::string("ACTION ") + action + " FINDER_SUBORDINATES OF_CLASS CHARACTER FINDER_PLAYER");
+        run(std::string("ACTION ") + action + " FINDER_RESULTS \"Characters Of Self\"");
         EXPECT_EQ(object(14), nullptr);
     }
 }
@@ -144,11 +152,11 @@ TEST_F(ObjectActionsTest, TerminateKeepsCharactersAndRemovesEverythingElse) {
     EXPECT_EQ(logged("Terminations"), 2.0f);
     EXPECT_EQ(logged("Destructions"), 1.0f);
     // Finders that skip terminated objects no longer yield it.
-    EXPECT_EQ(find("FINDER_SUBORDINATES OF_CLASS CHARACTER FINDER_PLAYER", 12), (std::vector<uint32_t>{12, 14}));
+    EXPECT_EQ(find("FINDER_RESULTS \"Characters Of Self\"", 12), (std::vector<uint32_t>{12, 14}));
 }
 
 TEST_F(ObjectActionsTest, SinkAndRemoveSendsNoEvents) {
-    run("ACTION SINK_AND_REMOVE FINDER_SUBORDINATES OF_CLASS CHARACTER FINDER_PLAYER");
+    run("ACTION SINK_AND_REMOVE FINDER_RESULTS \"Characters Of Self\"");
     for (uint32_t id : {11u, 12u, 14u}) EXPECT_EQ(object(id), nullptr);
     EXPECT_NE(object(13), nullptr);
     EXPECT_EQ(logged("Terminations"), 0.0f);
@@ -156,7 +164,7 @@ TEST_F(ObjectActionsTest, SinkAndRemoveSendsNoEvents) {
 
 TEST_F(ObjectActionsTest, ConvertingByBlueprintAndByTypeTag) {
     run("ACTION CONVERT_TO CHARACTER Knight FINDER_SELF\n"
-        "ACTION CONVERT_ACCORDING_TO_TAG Upgrade FINDER_SUBORDINATES FINDER_SPECIFIC_ID 20");
+        "ACTION CONVERT_ACCORDING_TO_TAG Upgrade FINDER_RESULTS \"Of Twenty\"");
     EXPECT_EQ(object(11)->definition->name, "Knight");
     EXPECT_EQ(object(21)->definition->name, "Knight");
     EXPECT_EQ(object(23)->definition->name, "Rock");  // its blueprint maps the tag to nothing
@@ -164,7 +172,7 @@ TEST_F(ObjectActionsTest, ConvertingByBlueprintAndByTypeTag) {
 }
 
 TEST_F(ObjectActionsTest, CreateObjectViaAFixedBlueprint) {
-    run("ACTION CREATE_OBJECT_VIA Squire FINDER_SUBORDINATES OF_CLASS CHARACTER FINDER_PLAYER");
+    run("ACTION CREATE_OBJECT_VIA Squire FINDER_RESULTS \"Characters Of Self\"");
     std::vector<uint32_t> created = childIds(10);
     ASSERT_EQ(created.size(), 6u);  // 11, 12, 13 and three new ones
     for (size_t i = 0; i < 3; ++i) {
@@ -222,7 +230,7 @@ TEST_F(ObjectActionsTest, TransferControl) {
 }
 
 TEST_F(ObjectActionsTest, FormationsAreMadeDisbandedAndLeft) {
-    run("ACTION CREATE_FORMATION Line FINDER_SUBORDINATES OF_CLASS CHARACTER FINDER_PLAYER");
+    run("ACTION CREATE_FORMATION Line FINDER_RESULTS \"Characters Of Self\"");
     std::vector<uint32_t> formations = ofClass(10, kFormation);
     ASSERT_EQ(formations.size(), 1u);
     uint32_t line = formations[0];
@@ -262,14 +270,15 @@ TEST_F(ObjectActionsTest, FacingTowardsAndCopyingFacing) {
     run("ACTION FACE_TOWARDS FINDER_SELF FINDER_SPECIFIC_ID 40");
     EXPECT_FLOAT_EQ(object(11)->placement.orientation[1], std::atan2(40.0f, -40.0f));
     object(12)->placement.orientation[0] = 0.25f;
+    object(12)->placement.orientation[1] = 1.5f;
     run("ACTION COPY_FACING_OF FINDER_SPECIFIC_ID 14 FINDER_SPECIFIC_ID 12");
     EXPECT_FLOAT_EQ(object(14)->placement.orientation[0], 0.25f);
-    EXPECT_FLOAT_EQ(object(14)->placement.orientation[1], 3.14159265f / 2);
+    EXPECT_FLOAT_EQ(object(14)->placement.orientation[1], 1.5f);
 }
 
 TEST_F(ObjectActionsTest, ClustersAreMarkedGreedilyAroundTheEarliestUnmarkedObject) {
     // Characters at (10,10) (20,10) (12,12) (14,10) (13,13); 22 is disabled and not found.
-    const char* finder = "FINDER_SUBORDINATES OF_CLASS CHARACTER FINDER_LEVEL";
+    const char* finder = "FINDER_RESULTS \"All Characters\"";
     run(std::string("ACTION IDENTIFY_AND_MARK_CLUSTERS Cluster ") + finder + " CONSTANT 5 CONSTANT 1 CONSTANT 3");
     std::vector<uint32_t> markers = ofClass(10, kMarker);
     ASSERT_EQ(markers.size(), 1u);
