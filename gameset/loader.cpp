@@ -354,14 +354,18 @@ const char* readActionSequenceBlock(const char* text, const BlockHeader& header)
     return lines.position();
 }
 
-// A block read by one of the script's block readers into the slot of its name.
+// A block read by one of the script's block readers into the slot of its name. The reader stops
+// at the first line that begins with END_; when that is not the block's own closing line, the rest
+// of the block is skipped to it, as pass 0 skipped the whole block.
 template <class Record, void (*Read)(ScriptLines&, Record&), std::vector<Record> GameSet::*Slots,
           GrowStringList GameSet::*Names>
 const char* readScriptBlock(const char* text, const BlockHeader& header) {
     ScriptLines lines(text);
     Record scratch;
     Read(lines, slotOf(gameSet.*Slots, gameSet.*Names, header, scratch));
-    return lines.position();
+    const char* closingLine = kBlockKinds[header.keyword].closingLine;
+    if (std::strcmp(lines.line().words[0], closingLine) == 0) return lines.position();
+    return SkipToKeywordLine(lines.position(), closingLine);
 }
 const BlockReader readReactionBlock =
     readScriptBlock<Reaction, readReaction, &GameSet::reactionDefinitions, &GameSet::reactions>;

@@ -152,8 +152,7 @@ private:
     }
 };
 
-// The event number of a word, fatal when a line names none; for the lines whose unknown names are
-// ignored, the callers check for -1 themselves.
+// The line keywords of the three blocks are matched without regard to case.
 bool isKeyword(const TextLine& line, const char* keyword) {
     return equalsIgnoringCase(line.words[0], keyword);
 }
