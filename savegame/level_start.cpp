@@ -41,13 +41,16 @@ LevelStart startChosenLevel(const std::string& path, bool newEmptyLevel, bool pl
     LevelStart start;
     start.levelLoaded = true;
     if (!play) return start;
-    world.controlledClient = world.clientStates.empty() ? nullptr : world.clientStates.front().get();
-    if (hasLevelExtension(path)) {
-        if (world.controlledClient) copyStartCamera(*world.controlledClient);
-        if (world.level) sendEventToTree(*world.level, kOnLevelStart);
-        // A level started this way is saved as a savegame from now on.
-        levelFile.isSavegame = true;
-    }
+    playLoadedLevel(path);
     start.gameRunning = true;
     return start;
+}
+
+void playLoadedLevel(const std::string& path) {
+    world.controlledClient = world.clientStates.empty() ? nullptr : world.clientStates.front().get();
+    if (!hasLevelExtension(path)) return;
+    if (world.controlledClient) copyStartCamera(*world.controlledClient);
+    if (world.level) sendEventToTree(*world.level, kOnLevelStart);
+    // A level started this way is saved as a savegame from now on.
+    levelFile.isSavegame = true;
 }

@@ -44,6 +44,10 @@ struct LevelStart {
 // "Play", makes the first client state the controlled one; a ".lvl" started this way gets its
 // start camera, "On Level Start" and becomes a savegame.
 LevelStart startChosenLevel(const std::string& path, bool newEmptyLevel, bool play);
+// What "Play" does to a loaded level: the first client state becomes the controlled one and, for a
+// level (.lvl) file, takes its player's start camera, every object hears "On Level Start", and the
+// level counts as a savegame from then on.
+void playLoadedLevel(const std::string& path);
 
 // A level that names no map (the new level, or one saved before its new map was) gets the empty
 // 128 × 128 map the start screen makes for a new level, and its objects the tile grid over it;

@@ -1,5 +1,7 @@
 #include "shell/application.h"
 
+#include "orders/game_time.h"
+
 #include "files/filesystem.h"
 #include "render/loading_screen.h"
 #include "render/renderer.h"
@@ -50,6 +52,8 @@ void loadChosenLevel(const std::string& path, bool newEmptyLevel, bool play) {
     lastChoice = LevelChoice{path, newEmptyLevel, play};
     LevelStart start = startChosenLevel(path, newEmptyLevel, play);
     frameState.gameRunning = start.gameRunning;
+    // Loading took real time that the first frame must not count.
+    resetRealClock();
     frameState.levelLoaded = start.levelLoaded;
     runFrameLoop();
 }

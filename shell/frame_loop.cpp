@@ -1,5 +1,6 @@
 #include "shell/frame_loop.h"
 
+#include "orders/game_time.h"
 #include "platform/system.h"
 #include "render/renderer.h"
 #include "shell/keys.h"
@@ -51,6 +52,8 @@ void drawFrame() {
 }
 
 void runFramePass() {
+    // The 0 key steps a paused game by one frame; pressed while it runs, the frame is not doubled.
+    if (frameState.gameRunning || input.keyPressed[platform::Key0]) gameUpdate();
     if (!input.minimised) drawFrame();
     pumpMessages();
     if (input.keyPressed[platform::KeyEnter]) frameState.inGameInterface = !frameState.inGameInterface;

@@ -1,8 +1,11 @@
 #include "shell/keys.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include "orders/game_time.h"
 #include "shell/frame_loop.h"
+#include "text/fatal.h"
 #include "shell/window.h"
 
 namespace {
@@ -107,6 +110,26 @@ void applyMouseCamera() {
     }
 }
 
+// The status line cannot draw text yet, so its notices are printed as well.
+void announce(const char* text) {
+    showNotice(text, kNoticeMs);
+    printTrace("%s\n", text);
+}
+
+void changeGameSpeed(float factor) {
+    timeManager.gameSpeed *= factor;
+    char text[64];
+    std::snprintf(text, sizeof text, "Game speed: %g", double(timeManager.gameSpeed));
+    announce(text);
+}
+
 void runGameplayKeys() {
-    if (pressed(KeyS) && !held(KeyControl)) showNotice("Press CTRL+S to start the level.", kNoticeMs);
+    if (pressed(KeyP)) {
+        frameState.gameRunning = !frameState.gameRunning;
+        // The time the game stood still must not reach game time.
+        if (frameState.gameRunning) resetRealClock();
+    }
+    if (pressed(KeyNumpadAdd)) changeGameSpeed(2.0f);
+    if (pressed(KeyNumpadSubtract)) changeGameSpeed(0.5f);
+    if (pressed(KeyS) && !held(KeyControl)) announce("Press CTRL+S to start the level.");
 }

@@ -43,11 +43,15 @@ const Command kCommands[] = {
     {"qxp", cmdQxp, "qxp list ARCHIVE          list the files of one archive file\n"
                     "  qxp extract ARCHIVE DIR   write every file of an archive file below DIR\n"
                     "  qxp pack OUT.qxp PATH...  pack game files, found by the file search, into a new archive"},
+    {"run", cmdRun, "run LEVEL SECONDS [--step MS] [--seed N] [--save OUT]\n"
+                    "                            run the game headless for SECONDS of real time in steps of MS\n"
+                    "                            milliseconds (default 33), then print the world or save it to OUT"},
     {"save", cmdSave, "save LEVEL OUT [--edition N]  load a level or savegame and write it to the file OUT,\n"
                       "                            in the layout of edition N (1 or 2; default: the loaded file's)"},
     {"script", cmdScript, "script LEVEL [STEPS]      load a level, then run script steps from the file STEPS or\n"
                           "                            standard input (self ID, eval VALUE, find FINDER, place POSITION,\n"
-                          "                            do ACTION..., sequence NAME, event ID NAME, dump)"},
+                          "                            do ACTION..., sequence NAME, event ID NAME, dump,\n"
+                          "                            play, run SECONDS [STEP_MS], speed X, save OUT)"},
     {"text", cmdText, "text NAME                 the language file's text for a name"},
 };
 

@@ -159,7 +159,8 @@ TEST(LevelTool, PrintsTheOldMillSavegame) {
                  "subtype \"Man\" appearance \"Default\"", "colour 3 flags 0xE0 player 2001") +
             "\t\t\titem \"Food\" 4.000\n"
             "\t\t\tassociate \"Home\" 2010\n"
-            "\t\t\tdisable_count 1\n" +
+            "\t\t\tdisable_count 1\n"
+            "\t\t\torder \"Harvest\" id 2 task \"Gather\" state 1 task_state 0 target 2010\n" +
             line(2, "CHARACTER 2012 \"Ferryman\"", "80.000 0.500 80.000", kZero, kOne, kPlain,
                  "colour 3 flags 0xE0 player 2001") +
             "\t\t\treaction \"Harvest Festival\"\n" +

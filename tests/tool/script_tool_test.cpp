@@ -159,7 +159,8 @@ TEST(ScriptTool, ActionsSequencesAndEventsChangeTheWorld) {
         "find FINDER_RESULTS \"Farm Hands\"\n"
         "sequence \"Dismiss Guard\"\n"
         "find FINDER_ALIAS \"Heroes\"\n"
-        "do ACTION CANCEL_ORDER FINDER_SPECIFIC_ID 1022\n");
+        "do ACTION CANCEL_ORDER FINDER_SPECIFIC_ID 1022\n"
+        "do ACTION STOP_CAMERA_PATH_PLAYBACK FINDER_SPECIFIC_ID 1022\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out,
               "5.0000\n"
@@ -172,7 +173,10 @@ TEST(ScriptTool, ActionsSequencesAndEventsChangeTheWorld) {
               "1.0000\n"
               "\n"          // the farm hand was armed
               "1022\n");    // the old guard and the recruit are dismissed
-    EXPECT_NE(result.err.find("NOT YET RUN: ACTION CANCEL_ORDER FINDER_SPECIFIC_ID 1022\n"), std::string::npos)
+    // Orders run now; camera paths still wait for their runtime.
+    EXPECT_EQ(result.err.find("NOT YET RUN: ACTION CANCEL_ORDER"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("NOT YET RUN: ACTION STOP_CAMERA_PATH_PLAYBACK FINDER_SPECIFIC_ID 1022\n"),
+              std::string::npos)
         << result.err;
 }
 
