@@ -27,10 +27,11 @@ void copyStartCamera(ClientState& client) {
 
 }  // namespace
 
-LevelStart startChosenLevel(const std::string& path, bool newEmptyLevel, bool play) {
+LevelStart startChosenLevel(const std::string& path, bool newEmptyLevel, bool play, void (*beforeStart)()) {
     if (newEmptyLevel) NewMap(kNewLevelMapSize, kNewLevelMapSize);
     loadLevel(path);
     ShowLoadingMessage("Savegame loaded!\n");
+    if (beforeStart) beforeStart();
     LevelStart start;
     start.levelLoaded = true;
     if (!play) return start;

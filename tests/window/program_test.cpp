@@ -14,6 +14,7 @@
 #include "render/renderer_null.h"
 #include "shell/settings.h"
 #include "shell/tool_windows.h"
+#include "tests/support/font_files.h"
 #include "tests/support/scripted_input.h"
 #include "tests/support/start_screen_driver.h"
 #include "tests/support/temp_dir.h"
@@ -28,13 +29,15 @@ using Clock = std::chrono::steady_clock;
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
 
-// A working folder with settings.txt and a game folder with a language file and two saved games.
+// A working folder with settings.txt and a game folder with a language file, the font and cursors
+// start-up loads, and two saved games.
 class ProgramFolder {
   public:
     explicit ProgramFolder(const std::string& extraSettings) {
         folder.write("game/saved/Languages/Language.txt", "\"Greeting\" \"Hello\"\n");
         folder.write("game/saved/Save_Games/alpha.sav", "");
         folder.write("game/saved/Save_Games/beta.lvl", "");
+        writeStartupFiles(folder, "game/saved/");
         folder.write("settings.txt", "GAME_DIR \"" + folder / "game" + "\"\nSCREEN_SIZE " +
                                          std::to_string(kScreenWidth) + " " + std::to_string(kScreenHeight) +
                                          "\nVSYNC 0\n" + extraSettings);
