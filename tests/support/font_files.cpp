@@ -34,6 +34,25 @@ BitmapPtr glyphImage(const std::vector<int>& widths, int rows) {
     return image;
 }
 
+Font memoryFont(int height, int spaceSize, const std::vector<std::pair<char, int>>& advances) {
+    Font made;
+    made.height = height;
+    made.spaceSize = spaceSize;
+    int x = 0;
+    for (auto [code, advance] : advances) {
+        Glyph glyph;
+        glyph.code = uint8_t(code);
+        glyph.x = x;
+        glyph.width = advance;
+        glyph.advance = advance;
+        x += advance;
+        made.firstGlyphOf[glyph.code] = int16_t(made.glyphs.size());
+        made.glyphs.push_back(glyph);
+    }
+    made.textures = {7};
+    return made;
+}
+
 std::string glyphImageTga(const std::vector<int>& widths, int rows) {
     return bytesOf(encodeTGA(glyphImage(widths, rows).get()));
 }

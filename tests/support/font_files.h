@@ -4,9 +4,11 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "images/bitmap.h"
+#include "render/font.h"
 #include "tests/support/temp_dir.h"
 
 // A B8G8R8A8 glyph image `rows` high: an empty column, then each glyph as a block of its width,
@@ -19,6 +21,10 @@ std::string glyphImageTga(const std::vector<int>& widths, int rows);
 constexpr uint32_t glyphPixel(int glyph, int column, int row) {
     return uint32_t(10 + glyph) << 16 | uint32_t(16 * column) << 8 | uint32_t(10 * row);
 }
+
+// A font made in memory, without atlases: a glyph for each code as wide as its advance, side by
+// side in atlas 0, whose texture is 7.
+Font memoryFont(int height, int spaceSize, const std::vector<std::pair<char, int>>& advances);
 
 // The font the program loads by default (setting FONT) and its image, below `folder` of a temporary
 // folder ("saved/" of a game folder): height 20, space 6, glyph gap 1, glyphs for '!' to '~' whose

@@ -27,6 +27,7 @@ class RecordingRenderer : public NULLRenderer {
         NULLRenderer::EndDrawing();
     }
     void InitRectDrawing() override { calls.push_back("InitRectDrawing"); }
+    void InitImGuiDrawing() override { calls.push_back("InitImGuiDrawing"); }
     TextureHandle CreateTexture(Bitmap* bitmap, int mipmaps) override;
     void SetTexture(int stage, TextureHandle texture) override;
     void NoTexture(int stage) override;

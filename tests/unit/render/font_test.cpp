@@ -44,24 +44,6 @@ class FontTest : public GameFolderTest {
     RecordingRenderer recorder;
 };
 
-// A font made in memory: glyphs of the given codes and advances, each as wide as its advance.
-Font fontWith(int height, int spaceSize, const std::vector<std::pair<char, int>>& advances) {
-    Font made;
-    made.height = height;
-    made.spaceSize = spaceSize;
-    for (auto [code, advance] : advances) {
-        Glyph glyph;
-        glyph.code = uint8_t(code);
-        glyph.x = 10 * int(made.glyphs.size());
-        glyph.width = advance;
-        glyph.advance = advance;
-        made.firstGlyphOf[glyph.code] = int16_t(made.glyphs.size());
-        made.glyphs.push_back(glyph);
-    }
-    made.textures = {7};
-    return made;
-}
-
 std::pair<int, int> sizeOf(const Font& with, std::string_view text) {
     int width = -1, height = -1;
     measureText(with, text, &width, &height);
@@ -253,8 +235,8 @@ TEST_F(FontTest, LoadFontMakesOneSingleLevelTexturePerAtlas) {
 // ---- Measuring --------------------------------------------------------------------------------
 
 TEST(FontMeasure, WidestLineButNeverLessThanTheHeightAndOneHeightPerLine) {
-    Font narrow = fontWith(20, 4, {{'a', 5}, {'b', 6}, {'c', 7}});
-    Font wide = fontWith(20, 4, {{'a', 10}, {'b', 11}, {'c', 12}});
+    Font narrow = memoryFont(20, 4, {{'a', 5}, {'b', 6}, {'c', 7}});
+    Font wide = memoryFont(20, 4, {{'a', 10}, {'b', 11}, {'c', 12}});
     struct Case {
         const Font* font;
         const char* text;
@@ -273,7 +255,7 @@ TEST(FontMeasure, WidestLineButNeverLessThanTheHeightAndOneHeightPerLine) {
 }
 
 TEST(FontMeasure, ThePublicCallsUseTheOnScreenFont) {
-    font = fontWith(16, 3, {{'a', 30}});
+    font = memoryFont(16, 3, {{'a', 30}});
     int width = 0, height = 0;
     MeasureText("a a", &width, &height);
     EXPECT_EQ(width, 63);
@@ -284,7 +266,7 @@ TEST(FontMeasure, ThePublicCallsUseTheOnScreenFont) {
 }
 
 TEST(FontMeasure, HugeAdvancesAreHeldAtTheLargestInt) {
-    Font huge = fontWith(20, 2000000000, {{'a', 2000000000}});
+    Font huge = memoryFont(20, 2000000000, {{'a', 2000000000}});
     EXPECT_EQ(sizeOf(huge, "a a a").first, INT32_MAX);
 }
 
@@ -298,7 +280,7 @@ class FontDrawing : public testing::Test {
 };
 
 TEST_F(FontDrawing, EachGlyphIsARectOfItsWidthAndTheHeightFromItsAtlas) {
-    Font drawn = fontWith(20, 4, {{'a', 5}, {'b', 6}});
+    Font drawn = memoryFont(20, 4, {{'a', 5}, {'b', 6}});
     drawn.glyphs[1].x = 30;
     drawn.glyphs[1].y = 40;
     drawn.glyphs[1].advance = 8;
@@ -325,7 +307,7 @@ TEST_F(FontDrawing, EachGlyphIsARectOfItsWidthAndTheHeightFromItsAtlas) {
 }
 
 TEST_F(FontDrawing, CodesBeyondAsciiAreDrawnWithTheFontsGlyphsAndMissingOnesNever) {
-    Font drawn = fontWith(20, 4, {{'\xE9', 9}, {'\x80', 11}});
+    Font drawn = memoryFont(20, 4, {{'\xE9', 9}, {'\x80', 11}});
     drawText(drawn, 0, 0, fontTextFromUtf8("é€日é"), 0xFFFFFFFF);
     std::vector<RecordedRect> rects = recorder.texturedRects();
     ASSERT_EQ(rects.size(), 3u);
@@ -334,7 +316,7 @@ TEST_F(FontDrawing, CodesBeyondAsciiAreDrawnWithTheFontsGlyphsAndMissingOnesNeve
 }
 
 TEST_F(FontDrawing, AFontWithoutTexturesStillDrawsWithoutReadingPastItsList) {
-    Font drawn = fontWith(20, 4, {{'a', 5}});
+    Font drawn = memoryFont(20, 4, {{'a', 5}});
     drawn.textures.clear();
     DrawText(0, 0, nullptr, 0xFFFFFFFF);
     drawText(drawn, 0, 0, "a", 0xFFFFFFFF);
@@ -345,7 +327,7 @@ TEST_F(FontDrawing, AFontWithoutTexturesStillDrawsWithoutReadingPastItsList) {
 
 TEST(FontWrapping, WordsGoOnALineWhileItFitsWithItsTrailingSpaces) {
     // Each letter 10 wide, a space 5: "aa bb " measures 50.
-    Font wrapping = fontWith(20, 5, {{'a', 10}, {'b', 10}, {'c', 10}, {'w', 10}});
+    Font wrapping = memoryFont(20, 5, {{'a', 10}, {'b', 10}, {'c', 10}, {'w', 10}});
     struct Case {
         int width;
         const char* text;
@@ -369,7 +351,7 @@ TEST(FontWrapping, WordsGoOnALineWhileItFitsWithItsTrailingSpaces) {
 }
 
 TEST(FontWrapping, TheWrappedSizeIsTheWidestLineAndAllLinesHeight) {
-    Font wrapping = fontWith(20, 5, {{'a', 10}, {'w', 10}});
+    Font wrapping = memoryFont(20, 5, {{'a', 10}, {'w', 10}});
     int width = 0, height = 0;
     measureWrappedText(wrapping, 30, "aa wwwwww aa", &width, &height);
     EXPECT_EQ(width, 65);
@@ -379,7 +361,7 @@ TEST(FontWrapping, TheWrappedSizeIsTheWidestLineAndAllLinesHeight) {
 TEST(FontWrapping, DrawingPutsEachLineBelowTheOneBefore) {
     RecordingRenderer recorder;
     renderer = &recorder;
-    font = fontWith(20, 5, {{'a', 10}, {'b', 10}, {'c', 10}});
+    font = memoryFont(20, 5, {{'a', 10}, {'b', 10}, {'c', 10}});
     DrawWrappedText(50, 7, 9, "aa bb cc", 0xFFFFFFFF);
     renderer = nullptr;
     font = Font{};
