@@ -178,26 +178,38 @@ void FontReader::addAdvance(int32_t code, int32_t delta) {
 
 // ---- Measuring and drawing --------------------------------------------------------------------
 
-struct TextSize {
-    int64_t width = 0, height = 0;
-};
+// The size of a text as it grows character by character, so that a line can be tried with one
+// more word without measuring it again from its start.
+class TextMeasure {
+  public:
+    explicit TextMeasure(const Font& with) : font(&with), widest(with.height), tall(with.height) {}
 
-TextSize sizeOf(const Font& with, std::string_view text) {
-    TextSize size{with.height, with.height};
-    int64_t line = 0;
-    for (char c : text) {
-        if (c == ' ') {
-            line += with.spaceSize;
-        } else if (c == '\n') {
-            size.width = std::max(size.width, line);
-            size.height += with.height;
-            line = 0;
-        } else if (const Glyph* glyph = with.glyphOf(uint8_t(c))) {
-            line += glyph->advance;
+    void add(std::string_view text) {
+        for (char c : text) {
+            if (c == ' ') {
+                line += font->spaceSize;
+            } else if (c == '\n') {
+                widest = std::max(widest, line);
+                tall += font->height;
+                line = 0;
+            } else if (const Glyph* glyph = font->glyphOf(uint8_t(c))) {
+                line += glyph->advance;
+            }
         }
     }
-    size.width = std::max(size.width, line);
-    return size;
+    int64_t width() const { return std::max(widest, line); }
+    int64_t height() const { return tall; }
+
+  private:
+    const Font* font;
+    int64_t widest, tall;
+    int64_t line = 0;
+};
+
+TextMeasure measured(const Font& with, std::string_view text) {
+    TextMeasure measure(with);
+    measure.add(text);
+    return measure;
 }
 
 bool isWhitespace(char c) {
@@ -254,9 +266,9 @@ void LoadFont(const char* path) {
 }
 
 void measureText(const Font& with, std::string_view text, int* width, int* height) {
-    TextSize size = sizeOf(with, text);
-    *width = clampToInt(size.width);
-    *height = clampToInt(size.height);
+    TextMeasure size = measured(with, text);
+    *width = clampToInt(size.width());
+    *height = clampToInt(size.height());
 }
 
 void drawText(const Font& with, int x, int y, std::string_view text, uint32_t colour) {
@@ -284,28 +296,31 @@ std::vector<WrappedLine> wrapText(const Font& with, int maxWidth, std::string_vi
     std::vector<WrappedLine> lines;
     int64_t y = 0;
     size_t lineStart = 0, lineEnd = 0;
-    auto finishLine = [&] {
-        std::string_view piece = text.substr(lineStart, lineEnd - lineStart);
-        lines.push_back({piece, clampToInt(y)});
-        y += sizeOf(with, piece).height;
-        lineStart = lineEnd;
-    };
+    TextMeasure line(with);
     while (lineEnd < text.size()) {
         size_t next = wordEnd(text, lineEnd);
-        bool fits = sizeOf(with, text.substr(lineStart, next - lineStart)).width <= maxWidth;
-        if (!fits && lineEnd > lineStart) finishLine();
+        std::string_view word = text.substr(lineEnd, next - lineEnd);
+        TextMeasure longer = line;
+        longer.add(word);
+        if (longer.width() > maxWidth && lineEnd > lineStart) {
+            lines.push_back({text.substr(lineStart, lineEnd - lineStart), clampToInt(y)});
+            y += line.height();
+            lineStart = lineEnd;
+            longer = measured(with, word);
+        }
+        line = longer;
         lineEnd = next;
     }
-    if (lineEnd > lineStart) finishLine();
+    if (lineEnd > lineStart) lines.push_back({text.substr(lineStart, lineEnd - lineStart), clampToInt(y)});
     return lines;
 }
 
 void measureWrappedText(const Font& with, int maxWidth, std::string_view text, int* width, int* height) {
     int64_t widest = 0, bottom = 0;
     for (const WrappedLine& line : wrapText(with, maxWidth, text)) {
-        TextSize size = sizeOf(with, line.text);
-        widest = std::max(widest, size.width);
-        bottom = line.y + size.height;
+        TextMeasure size = measured(with, line.text);
+        widest = std::max(widest, size.width());
+        bottom = line.y + size.height();
     }
     *width = clampToInt(widest);
     *height = clampToInt(bottom);
