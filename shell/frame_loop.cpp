@@ -1,5 +1,6 @@
 #include "shell/frame_loop.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "orders/game_time.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr int kStatusLineHeight = 20;
 constexpr uint32_t kNoticeColor = 0xC0800000;
-constexpr uint32_t kSummaryColor = 0xC0000080;
+constexpr uint32_t kSummaryColor = 0xC0000080;  // the selection summary's band and the tooltip
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int kTimeAndCameraTop = 60;
 constexpr int kFrameRateFromRight = 188;
@@ -54,6 +55,22 @@ void drawTimeAndCamera() {
     DrawText(0, kTimeAndCameraTop, text, kWhite);
 }
 
+// The tooltip of the object under the mouse, below and right of the cursor picture, moved left and
+// up as far as it takes to stay inside the window but never past its top-left corner.
+void drawTooltip() {
+    if (!frameState.tooltips || frameState.tooltipText.empty()) return;
+    int width = 0, height = 0;
+    MeasureText(frameState.tooltipText.c_str(), &width, &height);
+    const GameCursor* cursor = currentGameCursor();
+    int x = input.mouseX + (cursor ? cursor->width : 0);
+    int y = input.mouseY + (cursor ? cursor->height : 0);
+    x = std::max(0, std::min(x, settings.screenSize[0] - width));
+    y = std::max(0, std::min(y, settings.screenSize[1] - height));
+    renderer->NoTexture(0);
+    renderer->DrawRect(x, y, width, height, kSummaryColor, 0.0f, 0.0f, 1.0f, 1.0f);
+    DrawText(x, y, frameState.tooltipText.c_str(), kWhite);
+}
+
 // SHOW_TIME_OBJ_INFO: the last second's frame count and this frame's drawn objects, top right.
 void drawFrameRate() {
     char text[64];
@@ -84,6 +101,7 @@ void drawFrame() {
     renderer->InitRectDrawing();
     if (!frameState.inGameInterface && settings.showTimeObjInfo) drawTimeAndCamera();
     drawGui();
+    drawTooltip();
     beginToolWindowFrame();
     renderToolWindows();
     renderer->InitRectDrawing();

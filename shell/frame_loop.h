@@ -31,6 +31,8 @@ struct FrameState {
     bool inGameInterface = false;
     TimedNotice notice;
     std::string selectionSummary;  // the editor's line about the selection; empty for none
+    bool tooltips = false;         // the editor's "Show object tooltips"
+    std::string tooltipText;       // of the object under the mouse, in the font's text; empty for none
     bool menuBarVisible = true;
     bool alignedMovement = false;
     bool levelLoaded = false;  // from now on closing the window asks first

@@ -202,6 +202,39 @@ TEST_F(FrameDrawing, TheStatusLineShowsTheNoticeOrElseTheSelectionSummary) {
     EXPECT_FALSE(drew("DrawRect 0 580 800 20 C0000080"));
 }
 
+TEST_F(FrameDrawing, ATooltipSitsBelowTheCursorPictureAndStaysInsideTheWindow) {
+    GameCursor cursor;
+    cursor.width = 12;
+    cursor.height = 20;
+    SetGameCursor(&cursor);
+    frameState.tooltipText = std::string(79, 'P');  // 869 pixels wide
+    struct Case {
+        bool on;
+        int mouseX, mouseY;
+        const char* rect;  // the tooltip's band
+    } cases[] = {
+        {false, 100, 100, "DrawRect 0 120 869 20 C0000080"},
+        {true, 100, 100, "DrawRect 0 120 869 20 C0000080"},  // wider than the window: held at 0
+        {true, 10, 590, "DrawRect 0 580 869 20 C0000080"},   // moved up into the window
+    };
+    for (const Case& c : cases) {
+        frameState.tooltips = c.on;
+        messages.mouse(MessageKind::MouseMove, c.mouseX, c.mouseY);
+        runFramePass();
+        recorder.clear();
+        runFramePass();
+        EXPECT_EQ(drew(c.rect), c.on) << c.rect;
+        EXPECT_EQ(glyphPlaces().size(), c.on ? 79u : 0u) << c.rect;
+    }
+    frameState.tooltipText = "P";
+    messages.mouse(MessageKind::MouseMove, 10, 100);
+    runFramePass();
+    recorder.clear();
+    runFramePass();
+    EXPECT_TRUE(drew("DrawRect 22 120 20 20 C0000080")) << "the mouse at 10, 100 plus the cursor's 12 by 20";
+    forgetGameCursors();
+}
+
 TEST_F(FrameDrawing, TimeCameraAndFrameRateShowWithTheSetting) {
     font = memoryFont(20, 4, {{'c', 8}, {'F', 12}});
     runFramePass();
