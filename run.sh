@@ -13,7 +13,7 @@ cmake --build build/release -j"$(nproc)"
 run_dir=build/run
 mkdir -p "$run_dir"
 if [ ! -f "$run_dir/settings.txt" ]; then
-  printf 'GAME_DIR "%s"\nRENDERER 2\n' "$(pwd)/build/release/demo" > "$run_dir/settings.txt"
+  printf 'GAME_DIR "%s"\nRENDERER 1\n' "$(pwd)/build/release/demo" > "$run_dir/settings.txt"
 fi
 cd "$run_dir"
 exec ../release/orvale

@@ -10,6 +10,7 @@
 
 #include "platform/gl.h"
 #include "platform/host_allocations.h"
+#include "platform/offscreen_gl_local.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -38,6 +39,7 @@ void keepOpenGLDriverLoaded() {
 }  // namespace
 
 bool createGLContext() {
+    if (offscreenContextIsCurrent()) return true;
     if (!mainWindow()) return false;
     HostLibraryAllocations driver;
     context = SDL_GL_CreateContext(mainWindow());
@@ -54,10 +56,15 @@ bool createGLContext() {
 }
 
 void swapBuffers() {
-    SDL_GL_SwapWindow(mainWindow());
+    if (offscreenContextIsCurrent())
+        finishOffscreenFrame();
+    else
+        SDL_GL_SwapWindow(mainWindow());
 }
 
 SwapIntervalResult setSwapInterval(int interval) {
+    // Memory has no vertical retrace to wait for.
+    if (offscreenContextIsCurrent()) return SwapIntervalResult::Set;
     // Without any of the window system's swap-control extensions the interval cannot be set at all.
     bool supported = SDL_GL_GetProcAddress("glXSwapIntervalEXT") ||
                      SDL_GL_GetProcAddress("glXSwapIntervalMESA") ||
@@ -68,7 +75,21 @@ SwapIntervalResult setSwapInterval(int interval) {
 }
 
 void* glProcAddress(const char* name) {
+    if (offscreenContextIsCurrent()) return offscreenProcAddress(name);
     return SDL_GL_GetProcAddress(name);
+}
+
+const void* currentGLContext() {
+    if (offscreenContextIsCurrent()) return currentOffscreenContext();
+    return SDL_GL_GetCurrentContext();
+}
+
+void drawableSize(int& width, int& height) {
+    width = height = 0;
+    if (offscreenContextIsCurrent())
+        offscreenSize(width, height);
+    else if (mainWindow())
+        SDL_GL_GetDrawableSize(mainWindow(), &width, &height);
 }
 
 }  // namespace platform

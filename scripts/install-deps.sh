@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   clang libclang-rt-14-dev
-  libsdl2-dev libimgui-dev libbz2-dev libgl-dev libglu1-mesa-dev
+  libsdl2-dev libimgui-dev libbz2-dev libgl-dev libglu1-mesa-dev libosmesa6-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth xdotool
   fonts-dejavu-core

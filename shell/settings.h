@@ -17,7 +17,7 @@ struct Settings {
     int fullscreen = 0;
     int screenSize[2] = {800, 600};  // client width and height; changes when the window is resized
     bool multiQxp = true;
-    int renderer = 1;
+    int renderer = 1;  // RENDERER: 0 null (no drawing), 2 OpenGL 1, any other value Direct3D 9
     bool meshBatching = true;
     bool animatedModels = true;
     float verticalFov = 0.9f;  // radians (the file gives degrees)

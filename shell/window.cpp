@@ -8,6 +8,7 @@
 #include "platform/system.h"
 #include "render/gui.h"
 #include "render/renderer.h"
+#include "render/renderer_d3d9.h"
 #include "render/renderer_null.h"
 #include "render/renderer_ogl1.h"
 #include "shell/frame_loop.h"
@@ -21,20 +22,29 @@ namespace {
 
 constexpr uint32_t kTitleTimerMs = 1000;
 
-enum class RendererKind { Null, OpenGL1 };
+enum class RendererKind { Null, Direct3D9, OpenGL1 };
 
 RendererKind chosenRenderer() {
-    if (settings.renderer == 0) return RendererKind::Null;
-    if (settings.renderer != 2)
-        printTrace(
-            "RENDERER %i asks for Direct3D 9, which this build does not have; using OpenGL 1 instead.\n",
-            settings.renderer);
-    return RendererKind::OpenGL1;
+    switch (settings.renderer) {
+        case 0:
+            return RendererKind::Null;
+        case 2:
+            return RendererKind::OpenGL1;
+        default:
+            return RendererKind::Direct3D9;
+    }
 }
 
 IRenderer* makeRenderer(RendererKind kind) {
-    if (kind == RendererKind::Null) return new NULLRenderer;
-    return new OGL1Renderer;
+    switch (kind) {
+        case RendererKind::Null:
+            return new NULLRenderer;
+        case RendererKind::OpenGL1:
+            return new OGL1Renderer;
+        case RendererKind::Direct3D9:
+            break;
+    }
+    return new D3D9Renderer;
 }
 
 void onSize(const platform::Message& message) {
@@ -119,7 +129,7 @@ void createMainWindow() {
     description.clientWidth = settings.screenSize[0];
     description.clientHeight = settings.screenSize[1];
     description.fullscreen = settings.fullscreen != 0;
-    description.openGL = kind == RendererKind::OpenGL1;
+    description.openGL = kind != RendererKind::Null;  // Direct3D 9 draws through OpenGL too
     platform::createWindow(description, handleWindowMessage);
     // Full screen without a display mode of that size fills the screen at the desktop's size.
     platform::windowClientSize(settings.screenSize[0], settings.screenSize[1]);

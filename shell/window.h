@@ -24,8 +24,7 @@ extern InputState input;
 constexpr const char* kProgramName = "orvale";
 
 // Creates and shows the window, starts the one-second title timer, creates the renderer chosen by
-// RENDERER (0 null, 2 OpenGL 1; Direct3D 9 is not built, so the others get OpenGL 1 too) and
-// initialises it. Failures are fatal.
+// RENDERER (0 null, 2 OpenGL 1, any other value Direct3D 9) and initialises it. Failures are fatal.
 void createMainWindow();
 
 // The window procedure: turns one message into input state, tool-window input and actions.

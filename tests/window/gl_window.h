@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/window/screenshot.h"
+#include "tests/support/screenshot.h"
 
 // Whether a display is there to open windows on.
 bool haveDisplay();

@@ -15,12 +15,13 @@
 #include "shell/settings.h"
 #include "shell/tool_windows.h"
 #include "tests/support/font_files.h"
+#include "tests/support/offscreen_renderer.h"
 #include "tests/support/scripted_input.h"
 #include "tests/support/start_screen_driver.h"
 #include "tests/support/temp_dir.h"
 #include "tests/window/child_process.h"
 #include "tests/window/gl_window.h"
-#include "tests/window/screenshot.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -93,8 +94,11 @@ class Program : public testing::Test {
     }
 };
 
-TEST_F(Program, ShowsTheStartScreenAndItsFrameRateAndLeavesByExit) {
-    ProgramFolder folder("RENDERER 2\n");
+// Direct3D 9 (RENDERER 1, the default) and OpenGL 1 (RENDERER 2) in the program's own window.
+class ProgramWithRenderer : public Program, public testing::WithParamInterface<int> {};
+
+TEST_P(ProgramWithRenderer, ShowsTheStartScreenAndItsFrameRateAndLeavesByExit) {
+    ProgramFolder folder("RENDERER " + std::to_string(GetParam()) + "\n");
     ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(), {});
     std::string window = waitFor(10000, [&] {
         std::string found = xdotool({"search", "--pid", std::to_string(orvale.pid())});
@@ -115,7 +119,7 @@ TEST_F(Program, ShowsTheStartScreenAndItsFrameRateAndLeavesByExit) {
     int x = 0, y = 0;
     std::sscanf(geometry.c_str(), "WINDOW=%*d\nX=%d\nY=%d", &x, &y);
     if (std::optional<Screenshot> shot = captureXvfbScreen(x, y, kScreenWidth, kScreenHeight)) {
-        std::string path = shot->save("start_screen_program");
+        std::string path = shot->save(std::string("start_screen_program_") + rendererName(GetParam()));
         EXPECT_GT(shot->count(0x294A7A, 4), 3000) << "no start screen title bar in " << path;
     }
 
@@ -130,6 +134,9 @@ TEST_F(Program, ShowsTheStartScreenAndItsFrameRateAndLeavesByExit) {
     EXPECT_EQ(*code, 0) << orvale.standardError();
 }
 
+INSTANTIATE_TEST_SUITE_P(Window, ProgramWithRenderer, testing::Values(kDirect3D9, kOpenGL1),
+                         [](const testing::TestParamInfo<int>& info) { return std::string(rendererName(info.param)); });
+
 TEST_F(Program, ClosingTheWindowOnTheStartScreenEndsItWithoutAQuestion) {
     ProgramFolder folder("RENDERER 5\n");
     ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(), {"ORVALE_CLOSE_AFTER_MS=500"});
@@ -137,8 +144,8 @@ TEST_F(Program, ClosingTheWindowOnTheStartScreenEndsItWithoutAQuestion) {
     ASSERT_TRUE(code.has_value());
     EXPECT_EQ(*code, 0) << orvale.standardError();
     EXPECT_EQ(orvale.standardError().find("Do you really want to quit"), std::string::npos);
-    EXPECT_NE(orvale.standardOutput().find("using OpenGL 1 instead"), std::string::npos)
-        << "RENDERER 5 asks for Direct3D 9";
+    EXPECT_EQ(orvale.standardOutput().find("instead"), std::string::npos)
+        << "RENDERER 5 is Direct3D 9, no fallback: " << orvale.standardOutput();
 }
 
 struct Rectangle {

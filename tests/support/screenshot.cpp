@@ -1,5 +1,6 @@
-#include "tests/window/screenshot.h"
+#include "tests/support/screenshot.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,41 @@ uint32_t bigEndian32(const std::string& bytes, size_t offset) {
 }
 
 }  // namespace
+
+Screenshot Screenshot::fromRGBA(int width, int height, const std::vector<uint8_t>& rgba) {
+    Screenshot shot;
+    shot.width = width;
+    shot.height = height;
+    shot.rgb.resize(size_t(width) * size_t(height) * 3);
+    for (size_t i = 0; i < size_t(width) * size_t(height) && i * 4 + 3 < rgba.size(); ++i)
+        for (size_t c = 0; c < 3; ++c) shot.rgb[i * 3 + c] = rgba[i * 4 + c];
+    return shot;
+}
+
+uint32_t Screenshot::mean(PixelRect region) const {
+    uint64_t sums[3] = {};
+    for (int y = region.y; y < region.y + region.h; ++y)
+        for (int x = region.x; x < region.x + region.w; ++x)
+            for (int c = 0; c < 3; ++c) sums[c] += rgb[(size_t(y) * size_t(width) + size_t(x)) * 3 + size_t(c)];
+    uint64_t pixels = uint64_t(std::max(region.w * region.h, 1));
+    return uint32_t(sums[0] / pixels) << 16 | uint32_t(sums[1] / pixels) << 8 | uint32_t(sums[2] / pixels);
+}
+
+PictureDifference compareRegion(const Screenshot& a, const Screenshot& b, PixelRect region) {
+    PictureDifference difference;
+    uint64_t sum = 0, samples = 0;
+    for (int y = region.y; y < region.y + region.h; ++y)
+        for (int x = region.x; x < region.x + region.w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                size_t i = (size_t(y) * size_t(a.width) + size_t(x)) * 3 + size_t(c);
+                int d = std::abs(int(a.rgb[i]) - int(b.rgb[i]));
+                sum += uint64_t(d);
+                ++samples;
+                difference.largest = std::max(difference.largest, d);
+            }
+    difference.mean = samples ? double(sum) / double(samples) : 0.0;
+    return difference;
+}
 
 uint32_t Screenshot::at(int x, int y) const {
     const uint8_t* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];

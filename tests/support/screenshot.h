@@ -1,14 +1,23 @@
 #pragma once
-// Pictures of what a test drew, kept as artefacts under the build folder.
+// Pictures of what a test drew, compared region by region and kept as artefacts under the build
+// folder.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+// A rectangle of pixels: left, top, width, height.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
 struct Screenshot {
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;  // rows top first
+
+    // From 4-byte red, green, blue, alpha pixels, rows top first.
+    static Screenshot fromRGBA(int width, int height, const std::vector<uint8_t>& rgba);
 
     // The colour 0xRRGGBB of one pixel.
     uint32_t at(int x, int y) const;
@@ -16,7 +25,17 @@ struct Screenshot {
     int count(uint32_t rgb, int tolerance) const;
     // Writes a binary PPM picture into the artefact folder; returns its path.
     std::string save(const std::string& name) const;
+    // The mean colour of a region, as 0xRRGGBB.
+    uint32_t mean(PixelRect region) const;
 };
+
+// How two pictures of one size differ within a region: the mean of the absolute differences of
+// every channel of every pixel, and the largest one.
+struct PictureDifference {
+    double mean = 0.0;
+    int largest = 0;
+};
+PictureDifference compareRegion(const Screenshot& a, const Screenshot& b, PixelRect region);
 
 // Folder for pictures the tests leave behind (created on first use).
 std::string artefactFolder();
