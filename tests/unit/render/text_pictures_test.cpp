@@ -1,15 +1,15 @@
-// Text, the loading screen, the game's windows and cursors in a real window on the OpenGL 1
-// renderer, read back pixel by pixel. The test font's glyph pixels say which glyph, column and row
-// they are, so a pixel on the screen shows exactly which part of the atlas was drawn there.
+// Text, the loading screen, a game window and a drawn cursor as pictures, off screen, through the
+// Direct3D 9 and the OpenGL 1 renderer alike. The test font's glyph pixels say which glyph, column
+// and row they are, so a pixel of the picture shows exactly which part of the atlas landed there.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "files/filesystem.h"
-#include "platform/cursor.h"
 #include "render/cursor.h"
 #include "render/font.h"
 #include "render/gui.h"
@@ -18,27 +18,42 @@
 #include "render/texture_cache.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "terrain/terrain.h"
 #include "tests/support/font_files.h"
+#include "tests/support/offscreen_renderer.h"
 #include "tests/support/temp_dir.h"
-#include "tests/window/gl_window.h"
 
 namespace {
 
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kGrey = 0x808080;
 
+// Whether two colours are within tolerance in every channel.
+bool near(uint32_t a, uint32_t b, int tolerance = 2) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > tolerance) return false;
+    return true;
+}
+
 // '!' is glyph 0 (6 wide, advance 7), '"' glyph 1 (7 wide), '#' glyph 2 (3 wide).
-class TextPixels : public GLWindowTest {
+class TextPictures : public testing::TestWithParam<int> {
   protected:
     void SetUp() override {
-        GLWindowTest::SetUp();
-        if (IsSkipped()) return;
+        settings = Settings{};
         unmountArchives();
         forgetTextures();
         settings.gameDir = game.path();
         writeStartupFiles(game, "saved/");
+        offscreen = std::make_unique<OffscreenRenderer>(GetParam(), kWidth, kHeight);
+        ASSERT_TRUE(offscreen->ready());
+        terrain.fogColour = 0;
         LoadFont("Fonts\\Proportional\\20\\Proportional - 20.font");
+        renderer->BeginDrawing();
+        renderer->InitRectDrawing();
+        renderer->NoTexture(0);
     }
     void TearDown() override {
         resetLoadingScreen();
@@ -46,23 +61,33 @@ class TextPixels : public GLWindowTest {
         forgetGameCursors();
         forgetTextures();
         font = Font{};
+        offscreen.reset();
         unmountArchives();
+        settings = Settings{};
+    }
+    Screenshot picture(const std::string& name) {
+        Screenshot shot = offscreen->picture();
+        shot.save(name + "_" + rendererName(GetParam()));
+        return shot;
     }
     // Checks a glyph's pixels where it was drawn with its top-left corner at (x, y) in white.
     void expectGlyphAt(const Screenshot& shot, int glyph, int width, int x, int y) {
         for (int row : {0, 7, 19})
-            for (int column : {0, width / 2, width - 1})
-                EXPECT_EQ(shot.at(x + column, y + row), glyphPixel(glyph, column, row))
-                    << "glyph " << glyph << " column " << column << " row " << row;
+            for (int column : {0, width / 2, width - 1}) {
+                uint32_t seen = shot.at(x + column, y + row), drawn = glyphPixel(glyph, column, row);
+                EXPECT_TRUE(near(seen, drawn))
+                    << std::hex << seen << " instead of " << drawn << std::dec << " for glyph " << glyph
+                    << " column " << column << " row " << row;
+            }
     }
 
     TempDir game;
+    std::unique_ptr<OffscreenRenderer> offscreen;
 };
 
-TEST_F(TextPixels, GlyphsShowTheirAtlasPixelsOneToOneAndGapsStayEmpty) {
+TEST_P(TextPictures, GlyphsShowTheirAtlasPixelsOneToOneAndGapsStayEmpty) {
     DrawText(100, 50, "!#\n\"", kWhite);
-    Screenshot shot = readBackBuffer();
-    shot.save("text_glyphs");
+    Screenshot shot = picture("text_glyphs");
     expectGlyphAt(shot, 0, 6, 100, 50);
     expectGlyphAt(shot, 2, 3, 107, 50);
     expectGlyphAt(shot, 1, 7, 100, 70);
@@ -71,21 +96,19 @@ TEST_F(TextPixels, GlyphsShowTheirAtlasPixelsOneToOneAndGapsStayEmpty) {
     EXPECT_EQ(shot.at(100, 49), kBlack) << "above the first line";
 }
 
-TEST_F(TextPixels, TheColourTintsTheGlyphs) {
+TEST_P(TextPictures, TheColourTintsTheGlyphs) {
     DrawText(10, 10, "!", 0xFF808080);
-    Screenshot shot = readBackBuffer();
-    uint32_t full = glyphPixel(0, 5, 19), tinted = shot.at(15, 29);
+    uint32_t full = glyphPixel(0, 5, 19), tinted = picture("text_tinted").at(15, 29);
     for (int shift : {0, 8, 16})
         EXPECT_NEAR(int(tinted >> shift & 0xFF), int(full >> shift & 0xFF) / 2, 2) << shift;
 }
 
-TEST_F(TextPixels, TheLoadingScreenIsGreyWithItsLinesInWhite) {
+TEST_P(TextPictures, TheLoadingScreenIsGreyWithItsLinesInWhite) {
     StartLoadingScreen();
     AddLoadingLine("!");
     AddLoadingLine("#!");
     DrawLoadingScreen();
-    Screenshot shot = readBackBuffer();
-    shot.save("loading_screen");
+    Screenshot shot = picture("loading_screen");
     EXPECT_EQ(shot.at(400, 300), kGrey);
     EXPECT_EQ(shot.at(kWidth - 1, kHeight - 1), kGrey);
     expectGlyphAt(shot, 0, 6, 0, 0);
@@ -94,16 +117,16 @@ TEST_F(TextPixels, TheLoadingScreenIsGreyWithItsLinesInWhite) {
     EXPECT_EQ(shot.at(10, 10), kGrey);
 }
 
-TEST_F(TextPixels, TheLoadingScreensPictureFillsTheWindowTintedGrey) {
+TEST_P(TextPictures, TheLoadingScreensPictureFillsTheWindowTintedGrey) {
     for (int digit = 1; digit <= 8; ++digit) {
-        BitmapPtr picture(CreateBitmap(4, 4, kBitmapB8G8R8A8));
+        BitmapPtr background(CreateBitmap(4, 4, kBitmapB8G8R8A8));
         for (int i = 0; i < 16; ++i) {
-            picture->pixels[4 * i + 0] = uint8_t(20 * digit);  // blue
-            picture->pixels[4 * i + 1] = 200;                  // green
-            picture->pixels[4 * i + 2] = 100;                  // red
-            picture->pixels[4 * i + 3] = 255;
+            background->pixels[4 * i + 0] = uint8_t(20 * digit);  // blue
+            background->pixels[4 * i + 1] = 200;                  // green
+            background->pixels[4 * i + 2] = 100;                  // red
+            background->pixels[4 * i + 3] = 255;
         }
-        std::vector<uint8_t> bytes = encodeTGA(picture.get());
+        std::vector<uint8_t> bytes = encodeTGA(background.get());
         game.write("saved/Interface/LOADING SCREEN " + std::to_string(digit) + ".tga",
                    std::string(bytes.begin(), bytes.end()));
     }
@@ -112,13 +135,10 @@ TEST_F(TextPixels, TheLoadingScreensPictureFillsTheWindowTintedGrey) {
     seedRandom(5);
     StartLoadingScreen();
     DrawLoadingScreen();
-    uint32_t centre = readBackBuffer().at(400, 300);
-    EXPECT_NEAR(int(centre >> 16 & 0xFF), 50, 2);
-    EXPECT_NEAR(int(centre >> 8 & 0xFF), 100, 2);
-    EXPECT_NEAR(int(centre & 0xFF), 10 * digit, 2);
+    EXPECT_TRUE(near(picture("loading_screen_picture").at(400, 300), 0x326400 | uint32_t(10 * digit)));
 }
 
-TEST_F(TextPixels, AGameWindowShowsItsTitleBarBodyButtonsAndWrappedText) {
+TEST_P(TextPictures, AGameWindowShowsItsTitleBarBodyButtonsAndWrappedText) {
     GEContainer* root = createGuiRoot(nullptr, nullptr, nullptr, nullptr);
     auto* window = root->add(std::make_unique<GEWindow>());
     window->x = 100, window->y = 100, window->width = 300, window->height = 200;
@@ -130,11 +150,9 @@ TEST_F(TextPixels, AGameWindowShowsItsTitleBarBodyButtonsAndWrappedText) {
     window->add(std::move(text));
     guiMouseMove(0, 0);
     drawGui();
-    Screenshot shot = readBackBuffer();
-    shot.save("game_window");
+    Screenshot shot = picture("game_window");
     uint32_t left = shot.at(100, 110), right = shot.at(378, 110);
-    EXPECT_LT(int(left >> 16 & 0xFF), 3) << "the title bar starts blue";
-    EXPECT_EQ(left & 0xFF, 0xFFu);
+    EXPECT_TRUE(near(left, 0x0000FF, 3)) << std::hex << left << ": the title bar starts blue";
     EXPECT_GT(int(right >> 16 & 0xFF), 170) << "and turns light blue towards the close button";
     EXPECT_EQ(shot.at(382, 110), 0xFF0000) << "the close button, red while the mouse is elsewhere";
     EXPECT_EQ(shot.at(350, 250), 0x000080) << "the body";
@@ -143,25 +161,19 @@ TEST_F(TextPixels, AGameWindowShowsItsTitleBarBodyButtonsAndWrappedText) {
     expectGlyphAt(shot, 2, 3, 100, 140);
 }
 
-TEST_F(TextPixels, CursorPicturesBecomeWindowSystemCursorsOrAreDrawnAtTheMouse) {
-    settings.hardwareCursor = 1;
-    GameCursor* hardware = LoadGameCursor("Interface\\C_DEFAULT.TGA");
-    EXPECT_TRUE(platform::isHostCursor(hardware->hardware)) << "the window system made the cursor";
-    SetGameCursor(hardware);
-    EXPECT_EQ(platform::windowCursor(), hardware->hardware);
-
+TEST_P(TextPictures, ADrawnCursorIsItsPictureAtTheMouse) {
     settings.hardwareCursor = 0;
-    HideSystemCursor();
-    EXPECT_TRUE(platform::isHostCursor(platform::windowCursor())) << "a blank cursor of the window system";
-    GameCursor* drawn = LoadGameCursor("Interface\\C_Repair.tga");
-    SetGameCursor(drawn);
+    GameCursor* repair = LoadGameCursor("Interface\\C_Repair.tga");
+    SetGameCursor(repair);
     DrawGameCursor(300, 200);
-    Screenshot shot = readBackBuffer();
+    Screenshot shot = picture("drawn_cursor");
     EXPECT_EQ(shot.at(300, 200), 0x00FF00);
     EXPECT_EQ(shot.at(315, 215), 0x00FF00);
     EXPECT_EQ(shot.at(316, 215), kBlack);
     EXPECT_EQ(shot.at(299, 200), kBlack);
-    settings.hardwareCursor = 1;
 }
+
+INSTANTIATE_TEST_SUITE_P(BothRenderers, TextPictures, testing::Values(kDirect3D9, kOpenGL1),
+                         [](const testing::TestParamInfo<int>& info) { return rendererName(info.param); });
 
 }  // namespace
