@@ -42,7 +42,7 @@ class FontReader {
 
   private:
     [[noreturn]] void fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    void setSourceFile(const char* imagePath);
+    void setSourceFile(const char* name);
     void cutGlyphs(int32_t firstCode);
     bool columnHasInk(int column) const;
     void placeGlyph(int code, int sourceColumn, int width);

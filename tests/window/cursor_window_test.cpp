@@ -5,6 +5,7 @@
 #include "files/filesystem.h"
 #include "platform/cursor.h"
 #include "render/cursor.h"
+#include "render/renderer.h"
 #include "shell/settings.h"
 #include "tests/support/font_files.h"
 #include "tests/support/temp_dir.h"
@@ -22,6 +23,9 @@ class CursorWindow : public GLWindowTest {
         writeStartupCursors(game, "saved/");
     }
     void TearDown() override {
+        // The frame SetUp began is finished: Mesa's rasteriser threads must not be left waiting on
+        // it when the display closes at exit.
+        if (renderer) renderer->EndDrawing();
         forgetGameCursors();
         settings.hardwareCursor = 1;
         unmountArchives();
