@@ -114,11 +114,17 @@ TEST_P(ProgramWithRenderer, ShowsTheStartScreenAndItsFrameRateAndLeavesByExit) {
     EXPECT_LE(Clock::now() - shown, std::chrono::milliseconds(2100));
     EXPECT_TRUE(title.find(" - ODPF: 0") != std::string::npos) << title;
 
-    // The start screen, as the display shows it.
+    // The start screen, as the display shows it once the loading screen's frames are over (the
+    // title counts frames from the window's first second, whatever start-up is doing).
     std::string geometry = xdotool({"getwindowgeometry", "--shell", window});
     int x = 0, y = 0;
     std::sscanf(geometry.c_str(), "WINDOW=%*d\nX=%d\nY=%d", &x, &y);
-    if (std::optional<Screenshot> shot = captureXvfbScreen(x, y, kScreenWidth, kScreenHeight)) {
+    std::optional<Screenshot> shot;
+    waitFor(5000, [&] {
+        shot = captureXvfbScreen(x, y, kScreenWidth, kScreenHeight);
+        return !shot || shot->count(0x294A7A, 4) > 3000 ? "done" : "";
+    });
+    if (shot) {
         std::string path = shot->save(std::string("start_screen_program_") + rendererName(GetParam()));
         EXPECT_GT(shot->count(0x294A7A, 4), 3000) << "no start screen title bar in " << path;
     }

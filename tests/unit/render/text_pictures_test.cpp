@@ -18,9 +18,13 @@
 #include "render/texture_cache.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "shell/start_screen.h"
+#include "shell/tool_windows.h"
 #include "terrain/terrain.h"
 #include "tests/support/font_files.h"
 #include "tests/support/offscreen_renderer.h"
+#include "tests/support/scripted_input.h"
+#include "tests/support/start_screen_driver.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -115,6 +119,26 @@ TEST_P(TextPictures, TheLoadingScreenIsGreyWithItsLinesInWhite) {
     expectGlyphAt(shot, 2, 3, 0, 20);
     expectGlyphAt(shot, 0, 6, 4, 20);
     EXPECT_EQ(shot.at(10, 10), kGrey);
+}
+
+TEST_P(TextPictures, TheStartScreenIsDrawnOverTheLoadingScreen) {
+    ScriptedMessages quiet;
+    createToolWindowContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    StartLoadingScreen();
+    AddLoadingLine("!");
+    StartScreenDriver driver;
+    driver.settle();
+    beginToolWindowFrame();
+    drawStartScreenWindow(driver.screen);
+    renderer->BeginDrawing();
+    DrawLoadingScreen();
+    renderToolWindows();
+    Screenshot shot = picture("start_screen_over_loading_screen");
+    destroyToolWindowContext();
+    EXPECT_GT(shot.count(0x294A7A, 4), 3000) << "the start screen's title bar";
+    EXPECT_EQ(shot.at(kWidth - 1, kHeight - 1), kGrey);
+    expectGlyphAt(shot, 0, 6, 0, 0);
 }
 
 TEST_P(TextPictures, TheLoadingScreensPictureFillsTheWindowTintedGrey) {
