@@ -1,9 +1,11 @@
 // Loading a generated level of 50,000 objects with its game set and a 256 × 256 map, against
-// reading and tokenizing the same level file once; making objects with new ids and finding them.
+// reading and tokenizing the same level file once; saving it, against writing as many bytes with
+// one fwrite; making objects with new ids and finding them.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -61,7 +63,7 @@ std::string placement(int n) {
 }
 
 // Players with cities of houses and workers; each worker lives in the house before it.
-std::string levelText() {
+std::string generatedLevelText() {
     std::string t = "FORMAT SCENARIO\nVERSION 1.0\nMODE TEXT\n\nGAME_SET \"" + std::string(kGameSetPath) +
                     "\"\nNEXT_UNIQUE_ID 100000\nNUM_HUMAN_PLAYERS 2 11 12\n"
                     "TIME_MANAGER_STATE\n\tCURRENT_TIME 0.000000\n\tPAUSED 1\n\tLOCK_COUNT 1\n"
@@ -120,7 +122,7 @@ struct GeneratedLevel {
         writeFile(saved / "Veldmark Game Set" / "Bench.gs", kGameSet);
         writeFile(saved / "Maps" / "Map_Textures" / "All_Textures.dat",
                   "TEXTURE_GROUP \"Grass\"\nTEXTURE \"Grass.tga\" 0 0 64 64 1\nEND_TEXTURE\nEND_GROUP\n");
-        std::string level = levelText();
+        std::string level = generatedLevelText();
         bytes = level.size();
         writeFile(saved / "Save_Games" / "Bench.lvl", level);
         settings.gameDir = root.string();
@@ -153,6 +155,31 @@ void BM_LoadLevel(benchmark::State& state) {
     state.counters["x tokenizing"] = load / tokenize;
 }
 BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMillisecond);
+
+// Saving the loaded level with the level writer (text made, then written through a replacement
+// file), against one fwrite of the same number of bytes to a file of its own.
+void BM_SaveLevel(benchmark::State& state) {
+    const GeneratedLevel& level = generated();
+    loadLevel(kLevelPath);
+    std::string savePath = (level.root / "saved" / "Save_Games" / "Saved.sav").string();
+    std::string plainPath = (level.root / "saved" / "Save_Games" / "Plain.bin").string();
+    std::string bytes(levelText(2).size(), 'x');
+    double save = 0, plain = 0;
+    for (auto _ : state) {
+        save += secondsOf([&] {
+            if (!saveLevel(savePath)) state.SkipWithError("the level could not be saved");
+        });
+        plain += secondsOf([&] {
+            std::FILE* file = std::fopen(plainPath.c_str(), "wb");
+            std::fwrite(bytes.data(), 1, bytes.size(), file);
+            std::fclose(file);
+        });
+    }
+    state.SetBytesProcessed(int64_t(state.iterations() * bytes.size()));
+    state.counters["MB"] = double(bytes.size()) / 1e6;
+    state.counters["x fwrite"] = save / plain;
+}
+BENCHMARK(BM_SaveLevel)->Unit(benchmark::kMillisecond);
 
 // Each new id is checked against the objects of the level tree through the id index.
 void BM_CreateObjectsWithNewIds(benchmark::State& state) {

@@ -168,16 +168,17 @@ void scenarioSeeds() {
 
 // Levels over the fuzz target's game set "Veldmark Game Set\G.gs": the built-in new level with the
 // game set path replaced, a second-edition level with most object lines, a first-edition
-// savegame with running-state blocks, and a PREDEC level.
-void levelSeeds() {
+// savegame with running-state blocks, and a PREDEC level. The save target reads the same levels,
+// and one with every block of running state.
+void levelSeeds(const std::string& target) {
     const std::string header =
         "FORMAT SCENARIO\nVERSION 1.0\nMODE TEXT\nGAME_SET \"Veldmark Game Set\\G.gs\"\n";
     FileData newLevel = loadTextFile("newlevel.lvl");
     std::string text = newLevel.text();
     size_t start = text.find("GAME_SET"), end = text.find('\n', start);
     text.replace(start, end - start, "GAME_SET \"Veldmark Game Set\\G.gs\"");
-    seed("level_fuzz", "newlevel", text);
-    seed("level_fuzz", "objects",
+    seed(target, "newlevel", text);
+    seed(target, "objects",
          header +
              "NEXT_UNIQUE_ID 50\nNUM_HUMAN_PLAYERS 2 2 3\nPART_OF_CAMPAIGN 2 65 66\nLEVEL 1 \"Standard\"\n"
              " NAME \"L\"\n LANDSCAPE 1032\n  MAP \"Maps\\M\\M.snr\"\n END_LANDSCAPE\n"
@@ -190,7 +191,7 @@ void levelSeeds() {
              "  TERRAIN_ZONE 5 \"Field\"\n   POSITION 20 0 20\n   TILES 3 1 1 2 2 40 40\n  END_TERRAIN_ZONE\n"
              " END_PLAYER\n DIPLOMATIC_STATUS_BETWEEN 2 3 \"Enemy\"\n DIPLOMATIC_OFFER 3 2 \"Allied\"\n"
              " ALIAS \"Heroes\" 2 4 5\nEND_LEVEL\n");
-    seed("level_fuzz", "savegame",
+    seed(target, "savegame",
          header +
              "TIME_MANAGER_STATE\n CURRENT_TIME 5.5\n PAUSED 0\n LOCK_COUNT 2\nEND_TIME_MANAGER_STATE\n"
              "LEVEL 1 \"Standard\"\n NEXT_UNIQUE_ID 90\n PLAYER 2 \"Side\"\n  NAME \"Me\"\n"
@@ -200,11 +201,28 @@ void levelSeeds() {
              "DELAYED_SEQUENCE_EXECUTION 9.5 \"Ring\" 2 1 3 0\n"
              "EXECUTE_SEQUENCE_OVER_PERIOD \"Ring\" 2 1 2 2 0 2 3 2\n"
              "CLIENT_STATE 2\nUPDATE_ID 1\nEND_CLIENT_STATE\n");
-    seed("level_fuzz", "predec",
+    seed(target, "predec",
          header +
              "PREDEC\n CHARACTER \"Walker\" 3 4 5\n 6\nEND_PREDEC\nLEVEL 1\n PLAYER 2\n  CHARACTER 4\n"
              "  END_CHARACTER\n  CHARACTER 6\n   CHARACTER 4\n   END_CHARACTER\n  END_CHARACTER\n"
              " END_PLAYER\nEND_LEVEL\n");
+}
+
+void levelSaveSeeds() {
+    levelSeeds("level_save_fuzz");
+    seed("level_save_fuzz", "blocks",
+         "GAME_SET \"Veldmark Game Set\\G.gs\"\nNEXT_UNIQUE_ID 50\nLEVEL 1\n PLAYER 2 \"Side\"\n"
+         "  CHARACTER 3 \"Walker\"\n   PARAM_BLOCK\n    PARAM_ORDER_BLUEPRINT_NAME \"O\"\n    PARAM_OBJECT_ID 2\n"
+         "    PARAM_DESTINATION 1 2\n   END_OF_PARAM_BLOCK\n  END_CHARACTER\n  AI_CONTROLLER\n"
+         "   MASTER_PLAN \"P\"\n   END_MASTER_PLAN\n   COMMISSION \"C\" 3\n    COMPLETE\n"
+         "    REQUIREMENT BUILDING_REQUIREMENT \"Walker\"\n     STATE ACTIVE\n     FOUNDATION 3\n"
+         "    END_REQUIREMENT\n    REQUIREMENT CHARACTER_REQUIREMENT \"L\"\n     CHARACTER_RUNG \"Walker\"\n"
+         "      BLOCKED\n     END_CHARACTER_RUNG\n     ORDER_ASSIGNED 3 0\n    END_REQUIREMENT\n"
+         "   END_COMMISSION\n   WORK_ORDER 3 \"F\" \"W\"\n   END_WORK_ORDER\n  END_AI_CONTROLLER\n"
+         " END_PLAYER\nEND_LEVEL\nREPEAT_SEQUENCE_OVER_PERIOD \"Ring\" 2 1 3 3 1 2 3 2\n"
+         "CLIENT_STATE 2\nSTORED_CAMERA_POSITION 1 2 3 4 5\nCAMERA_PATH_IN_PROGRESS \"Fly\" 300 GAME_TIME\n"
+         "TRIBUTES_WINDOW_ENABLED\nEND_CLIENT_STATE\n"
+         "CLIENT_STATE 2\nCAMERA_INTERPOLATION_IN_PROGRESS 1 2 3 4 5 6 7 GAME_TIME\nEND_CLIENT_STATE\n");
 }
 
 // Fonts over the fuzz target's glyph image "Fonts\G.tga" (12 glyphs, 24 rows) and an image of their
@@ -238,7 +256,8 @@ int main(int argc, char** argv) {
     gameSetSeeds();
     qxmSeeds();
     scenarioSeeds();
-    levelSeeds();
+    levelSeeds("level_fuzz");
+    levelSaveSeeds();
     fontSeeds();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "orders/game_time.h"
 #include "render/loading_screen.h"
 #include "savegame/savegame.h"
+#include "savegame/savegame_local.h"
 #include "terrain/terrain.h"
 #include "text/fatal.h"
 #include "text/tokenizer.h"
@@ -175,61 +176,20 @@ bool isChildBlock(int keyword) {
     return keyword >= kFirstChildBlock && keyword <= kLastChildBlock;
 }
 
-// The running-state blocks whose readers come with the orders, the AI and the clients: skipped
-// whole until then. Their END_ lines are compared without letter case.
-const char* endOfSkippedBlock(int objectKeyword) {
-    switch (objectKeyword) {
-        case kOrderConfiguration:
-            return "END_ORDER_CONFIGURATION";
-        case kParamBlock:
-            return "END_OF_PARAM_BLOCK";
-        case kAiController:
-            return "END_AI_CONTROLLER";
-        default:
-            return nullptr;
-    }
-}
-
 // ---- Words ----
 
-// The word at i, or "" past the end: a missing number reads as 0, a missing name names nothing.
-const char* arg(const TextLine& line, int i) {
-    return i < line.count ? line.words[i] : "";
-}
-
-// Ids are unsigned 32-bit; -1 and 4294967295 name the same id.
-uint32_t idArg(const TextLine& line, int i) {
-    return uint32_t(parseInt64(arg(line, i)));
-}
-
-int32_t intArg(const TextLine& line, int i) {
-    return parseInt(arg(line, i));
-}
-
-float floatArg(const TextLine& line, int i) {
-    return parseFloat(arg(line, i));
-}
-
-// How many of the values a count at countIndex announces are present after it.
-int countedValues(const TextLine& line, int countIndex) {
-    int64_t announced = parseInt64(arg(line, countIndex));
-    int64_t present = line.count - countIndex - 1;
-    if (announced < 0 || present < 0) return 0;
-    return int(announced < present ? announced : present);
-}
-
 // How many of the pairs a count at countIndex announces are present after it.
-int countedPairs(const TextLine& line, int countIndex) {
+int countedPairs(const SavegameLine& line, int countIndex) {
     int64_t announced = parseInt64(arg(line, countIndex));
     int64_t present = (line.count - countIndex - 1) / 2;
     if (announced < 0 || present < 0) return 0;
     return int(std::min(announced, present));
 }
 
-std::u16string codeUnits(const TextLine& line, int countIndex) {
+std::u16string codeUnits(const SavegameLine& line, int countIndex) {
     std::u16string text;
     int count = countedValues(line, countIndex);
-    for (int i = 0; i < count; ++i) text += char16_t(uint16_t(parseInt64(line.words[countIndex + 1 + i])));
+    for (int i = 0; i < count; ++i) text += char16_t(uint16_t(parseInt64(line.words[size_t(countIndex + 1 + i)])));
     return text;
 }
 
@@ -274,90 +234,48 @@ class LevelReader {
 
     const char* start;
     std::string path;
-    // The current line. Most lines are passed over by their first word alone; only the lines a
-    // pass acts on are split into words.
-    std::unique_ptr<TextLine> line = std::make_unique<TextLine>();
-    std::string_view first;
     std::unordered_map<uint32_t, int> predeclared;  // id -> definition index (-1: absent)
     bool gameSetRead = false;
 
-    const char* readUnsplit(const char* text);
-    void split() { line->count = SplitWords(line->line, line->words); }
-    const char* nextBlockLine(const char* text);
-    const char* nextUnsplitBlockLine(const char* text);
-    const char* skipBlockTo(const char* text, const char* endLine);
+    void readGameSetLine(const SavegameLine& line);
+    void readPredec(SavegameText& text);
+    GameObject* createFromHeader(const SavegameLine& line, GameObject* parent, int objectClass);
+    void createObjects(SavegameText& text);
+    void readCreationLine(const SavegameLine& line, Block& block, int keyword);
 
-    void readGameSetLine();
-    const char* readPredec(const char* text);
-    GameObject* createFromHeader(GameObject* parent, int objectClass);
-    const char* createObjects(const char* text);
-    void readCreationLine(Block& block, int keyword);
-
-    const char* fillObjects(const char* text);
-    GameObject* objectOfHeader(GameObject* parent);
-    void applyObjectLine(GameObject* object, int keyword);
-    void readName(GameObject* object);
-    void readDiplomacyLine(int keyword);
-    void applyTopLevelLine(int keyword);
-    void readDelayedSequence();
+    void fillObjects(SavegameText& text);
+    void applyObjectLine(const SavegameLine& line, GameObject* object, int keyword);
+    void readName(const SavegameLine& line, GameObject* object);
+    void readDiplomacyLine(const SavegameLine& line, int keyword);
+    void applyTopLevelLine(const SavegameLine& line, int keyword);
+    void readDelayedSequence(const SavegameLine& line);
     template <class Entry>
-    void readSequenceOverPeriod(std::list<Entry>& list);
+    void readSequenceOverPeriod(const SavegameLine& line, std::list<Entry>& list);
 };
-
-const char* LevelReader::readUnsplit(const char* text) {
-    text = ReadLine(text, line->line);
-    first = FirstWord(line->line);
-    line->count = 0;
-    return text;
-}
-
-// The next line with words inside a block; the end of the text first is the fatal error "UEOF".
-const char* LevelReader::nextUnsplitBlockLine(const char* text) {
-    do {
-        if (*text == 0) FatalError("UEOF");
-        text = readUnsplit(text);
-    } while (first.empty());
-    return text;
-}
-
-const char* LevelReader::nextBlockLine(const char* text) {
-    text = nextUnsplitBlockLine(text);
-    split();
-    return text;
-}
-
-const char* LevelReader::skipBlockTo(const char* text, const char* endLine) {
-    char buffer[kLineBufferSize];
-    for (;;) {
-        if (*text == 0) FatalError("UEOF");
-        text = ReadLine(text, buffer);
-        if (equalsIgnoringCase(FirstWord(buffer), endLine)) return text;
-    }
-}
 
 // ---- Pass 0 ----
 
 void LevelReader::pass0() {
-    const char* text = start;
-    while (*text) {
-        text = readUnsplit(text);
-        int keyword = topLevelKeywords().find(first);
+    SavegameText text(start);
+    while (!text.atEnd()) {
+        text.readUnsplit();
+        int keyword = topLevelKeywords().find(text.first);
         if (keyword == kGameSetLine || keyword == kTopNextUniqueId || keyword == kPredec ||
             keyword == kLevelBlock)
-            split();
+            text.split();
         switch (keyword) {
             case kGameSetLine:
-                readGameSetLine();
+                readGameSetLine(text.line);
                 break;
             case kTopNextUniqueId:
-                world.nextUniqueId = idArg(*line, 1);
+                world.nextUniqueId = idArg(text.line, 1);
                 world.saveEdition = 2;
                 break;
             case kPredec:
-                text = readPredec(text);
+                readPredec(text);
                 break;
             case kLevelBlock:
-                text = createObjects(text);
+                createObjects(text);
                 break;
             default:
                 break;
@@ -367,8 +285,8 @@ void LevelReader::pass0() {
 
 // A program run loads one game set, and objects keep pointers into it: only a file's first
 // GAME_SET line loads one.
-void LevelReader::readGameSetLine() {
-    const char* gameSetPath = arg(*line, 1);
+void LevelReader::readGameSetLine(const SavegameLine& line) {
+    const char* gameSetPath = arg(line, 1);
     if (gameSetRead) {
         printTrace("WARNING: Level \"%s\" names a second game set \"%s\"; ignored.\n", path.c_str(),
                    gameSetPath);
@@ -384,32 +302,33 @@ void LevelReader::readGameSetLine() {
 }
 
 // CLASS definition n id1 id2 ..., the ids continuing on the following lines until n are read.
-const char* LevelReader::readPredec(const char* text) {
+void LevelReader::readPredec(SavegameText& text) {
+    const SavegameLine& line = text.line;
     for (;;) {
-        text = nextBlockLine(text);
-        if (line->is("END_PREDEC")) return text;
-        int objectClass = objectClassOf(line->words[0]);
-        int definition = objectClass >= 0 ? findDefinition(objectClass, arg(*line, 1)) : -1;
-        int64_t wanted = parseInt64(arg(*line, 2));
+        text.nextBlockLine();
+        if (line.is("END_PREDEC")) return;
+        int objectClass = objectClassOf(line.words[0]);
+        int definition = objectClass >= 0 ? findDefinition(objectClass, arg(line, 1)) : -1;
+        int64_t wanted = parseInt64(arg(line, 2));
         for (int word = 3;; ++word) {
             if (wanted <= 0) break;
-            if (word >= line->count) {
-                text = nextBlockLine(text);
+            if (word >= line.count) {
+                text.nextBlockLine();
                 word = 0;
             }
-            predeclared.try_emplace(uint32_t(parseInt64(line->words[word])), definition);
+            predeclared.try_emplace(uint32_t(parseInt64(line.words[size_t(word)])), definition);
             --wanted;
         }
     }
 }
 
-GameObject* LevelReader::createFromHeader(GameObject* parent, int objectClass) {
-    uint32_t id = idArg(*line, 1);
+GameObject* LevelReader::createFromHeader(const SavegameLine& line, GameObject* parent, int objectClass) {
+    uint32_t id = idArg(line, 1);
     int definition;
     if (auto entry = predeclared.find(id); entry != predeclared.end())
         definition = entry->second;
     else
-        definition = findDefinition(objectClass, line->count > 2 ? line->words[2] : "Standard");
+        definition = findDefinition(objectClass, line.count > 2 ? line.words[2] : "Standard");
     if (definition < 0) FatalError("Something not found.");
     GameObject* object = createObject(gameSet.definitions[size_t(definition)], parent, id);
     if (!object)
@@ -419,40 +338,40 @@ GameObject* LevelReader::createFromHeader(GameObject* parent, int objectClass) {
     return object;
 }
 
-// The LEVEL block whose header is in line, with everything nested in it.
-const char* LevelReader::createObjects(const char* text) {
+// The LEVEL block whose header is the current line, with everything nested in it.
+void LevelReader::createObjects(SavegameText& text) {
     std::vector<Block> blocks;
-    blocks.push_back({createFromHeader(nullptr, kLevel), "END_LEVEL"});
+    blocks.push_back({createFromHeader(text.line, nullptr, kLevel), "END_LEVEL"});
     while (!blocks.empty()) {
-        text = nextUnsplitBlockLine(text);
-        if (first == blocks.back().endLine) {
+        text.nextUnsplitBlockLine();
+        if (text.first == blocks.back().endLine) {
             blocks.pop_back();
             continue;
         }
-        int keyword = objectKeywords().find(first);
+        int keyword = objectKeywords().find(text.first);
         if (isChildBlock(keyword)) {
-            split();
-            GameObject* child = createFromHeader(blocks.back().object, kPlayer + keyword - kFirstChildBlock);
-            blocks.push_back({child, std::string("END_") + line->words[0]});
+            text.split();
+            GameObject* child =
+                createFromHeader(text.line, blocks.back().object, kPlayer + keyword - kFirstChildBlock);
+            blocks.push_back({child, std::string("END_") + text.line.words[0]});
         } else if (keyword == kColourIndex || keyword == kMap || keyword == kObjectNextUniqueId) {
-            split();
-            readCreationLine(blocks.back(), keyword);
+            text.split();
+            readCreationLine(text.line, blocks.back(), keyword);
         }
     }
-    return text;
 }
 
-void LevelReader::readCreationLine(Block& block, int keyword) {
+void LevelReader::readCreationLine(const SavegameLine& line, Block& block, int keyword) {
     switch (keyword) {
         case kColourIndex:
-            block.object->colourIndex = intArg(*line, 1);
+            block.object->colourIndex = intArg(line, 1);
             break;
         case kMap:
-            levelFile.mapName = arg(*line, 1);
+            levelFile.mapName = arg(line, 1);
             LoadMap(levelFile.mapName);
             break;
         case kObjectNextUniqueId:
-            world.nextUniqueId = idArg(*line, 1);
+            world.nextUniqueId = idArg(line, 1);
             world.saveEdition = 1;
             break;
         default:
@@ -463,61 +382,60 @@ void LevelReader::readCreationLine(Block& block, int keyword) {
 // ---- Pass 1 ----
 
 void LevelReader::pass1() {
-    const char* text = start;
-    while (*text) {
-        text = readUnsplit(text);
-        int keyword = topLevelKeywords().find(first);
+    SavegameText text(start);
+    while (!text.atEnd()) {
+        text.readUnsplit();
+        int keyword = topLevelKeywords().find(text.first);
         if (keyword < 0) continue;
-        split();
+        text.split();
         switch (keyword) {
             case kPredec:
-                text = SkipToKeywordLine(text, "END_PREDEC");
+                text.skipToExactLine("END_PREDEC");
                 break;
             case kLevelBlock:
-                text = fillObjects(text);
+                fillObjects(text);
                 break;
             case kClientState:
-                text = skipBlockTo(text, "END_CLIENT_STATE");
+                readClientState(text, idArg(text.line, 1));
                 break;
             default:
-                applyTopLevelLine(keyword);
+                applyTopLevelLine(text.line, keyword);
                 break;
         }
     }
 }
 
-// The object a pass-1 header names: the parent itself when the id is its own, else the first
-// object with the id below it. Null when there is none (possible only with repeated or
-// inconsistent ids): its block is then read without effect.
-GameObject* LevelReader::objectOfHeader(GameObject* parent) {
-    return findObjectInTree(parent, idArg(*line, 1));
-}
-
-const char* LevelReader::fillObjects(const char* text) {
+// A pass-1 header names the parent itself when the id is its own, else the first object with the
+// id below it. When there is none (possible only with repeated or inconsistent ids) its block is
+// read without effect.
+void LevelReader::fillObjects(SavegameText& text) {
     std::vector<Block> blocks;
-    blocks.push_back({objectOfHeader(world.level), "END_LEVEL"});
+    blocks.push_back({findObjectInTree(world.level, idArg(text.line, 1)), "END_LEVEL"});
     while (!blocks.empty()) {
-        text = nextUnsplitBlockLine(text);
-        if (first == blocks.back().endLine) {
+        text.nextUnsplitBlockLine();
+        if (text.first == blocks.back().endLine) {
             blocks.pop_back();
             continue;
         }
-        int keyword = objectKeywords().find(first);
+        GameObject* object = blocks.back().object;
+        int keyword = objectKeywords().find(text.first);
         if (isChildBlock(keyword)) {
-            split();
-            blocks.push_back({objectOfHeader(blocks.back().object), std::string("END_") + line->words[0]});
-        } else if (const char* endLine = endOfSkippedBlock(keyword)) {
-            text = skipBlockTo(text, endLine);
-        } else if (blocks.back().object && keyword >= 0) {
-            split();
-            applyObjectLine(blocks.back().object, keyword);
+            text.split();
+            blocks.push_back({findObjectInTree(object, idArg(text.line, 1)), std::string("END_") + text.line.words[0]});
+        } else if (keyword == kOrderConfiguration) {
+            readOrderConfiguration(text, object);
+        } else if (keyword == kParamBlock) {
+            readParameterBlock(text, object);
+        } else if (keyword == kAiController) {
+            readAIController(text, object);
+        } else if (object && keyword >= 0) {
+            text.split();
+            applyObjectLine(text.line, object, keyword);
         }
     }
-    return text;
 }
 
-void LevelReader::applyObjectLine(GameObject* object, int keyword) {
-    const TextLine& l = *line;
+void LevelReader::applyObjectLine(const SavegameLine& l, GameObject* object, int keyword) {
     float* position = object->placement.position;
     float* orientation = object->placement.orientation;
     switch (keyword) {
@@ -582,15 +500,15 @@ void LevelReader::applyObjectLine(GameObject* object, int keyword) {
             break;
         case kDiplomaticStatusBetween:
         case kDiplomaticOffer:
-            readDiplomacyLine(keyword);
+            readDiplomacyLine(l, keyword);
             break;
         case kName:
-            readName(object);
+            readName(l, object);
             break;
         case kTiles: {
             int pairs = countedPairs(l, 1);
             for (int i = 0; i < pairs; ++i)
-                object->zoneTiles.emplace_back(intArg(l, 2 + 2 * i), intArg(l, 3 + 2 * i));
+                object->zoneTiles.emplace_back(wrappedIntArg(l, 2 + 2 * i), wrappedIntArg(l, 3 + 2 * i));
             break;
         }
         case kSelectable:
@@ -616,19 +534,19 @@ void LevelReader::applyObjectLine(GameObject* object, int keyword) {
 }
 
 // Second-edition PLAYER names are code units; every other name is one word of 8-bit text.
-void LevelReader::readName(GameObject* object) {
+void LevelReader::readName(const SavegameLine& line, GameObject* object) {
     if (world.saveEdition == 2 && object->objectClass() == kPlayer)
-        object->name = codeUnits(*line, 1);
+        object->name = codeUnits(line, 1);
     else
-        object->name = widened(arg(*line, 1));
+        object->name = widened(arg(line, 1));
 }
 
 // DIPLOMATIC_STATUS_BETWEEN and DIPLOMATIC_OFFER id1 id2 status: the status must be declared;
 // a line whose ids name no object is skipped.
-void LevelReader::readDiplomacyLine(int keyword) {
-    int status = requireName(gameSet.diplomaticStatuses, arg(*line, 3));
-    GameObject* first = findObjectById(idArg(*line, 1));
-    GameObject* second = findObjectById(idArg(*line, 2));
+void LevelReader::readDiplomacyLine(const SavegameLine& line, int keyword) {
+    int status = requireName(gameSet.diplomaticStatuses, arg(line, 3));
+    GameObject* first = findObjectById(idArg(line, 1));
+    GameObject* second = findObjectById(idArg(line, 2));
     if (!first || !second) return;
     if (keyword == kDiplomaticStatusBetween)
         setDiplomaticStatus(first, second, status);
@@ -636,17 +554,16 @@ void LevelReader::readDiplomacyLine(int keyword) {
         addDiplomaticOffer(first, second, status);
 }
 
-void LevelReader::applyTopLevelLine(int keyword) {
-    const TextLine& l = *line;
+void LevelReader::applyTopLevelLine(const SavegameLine& l, int keyword) {
     switch (keyword) {
         case kDelayedSequenceExecution:
-            readDelayedSequence();
+            readDelayedSequence(l);
             break;
         case kExecuteSequenceOverPeriod:
-            readSequenceOverPeriod(pendingSequences.overPeriod);
+            readSequenceOverPeriod(l, pendingSequences.overPeriod);
             break;
         case kRepeatSequenceOverPeriod:
-            readSequenceOverPeriod(pendingSequences.repeats);
+            readSequenceOverPeriod(l, pendingSequences.repeats);
             break;
         case kGameType:
             world.gameType = uint32_t(parseInt64(arg(l, 1)));
@@ -665,7 +582,7 @@ void LevelReader::applyTopLevelLine(int keyword) {
             break;
         }
         case kUpdateId:
-            world.updateId = intArg(l, 1);
+            world.updateId = wrappedIntArg(l, 1);
             break;
         case kNextUpdateTimeStamp:
             world.nextUpdateTimeStamp = floatArg(l, 1);
@@ -690,13 +607,8 @@ void LevelReader::applyTopLevelLine(int keyword) {
     }
 }
 
-ObjectHandle handleOfId(uint32_t id) {
-    return handleOf(findObjectById(id));
-}
-
 // DELAYED_SEQUENCE_EXECUTION time sequence executor n id1 ... idn value
-void LevelReader::readDelayedSequence() {
-    const TextLine& l = *line;
+void LevelReader::readDelayedSequence(const SavegameLine& l) {
     int sequence = findName(gameSet.actionSequences, arg(l, 2));
     if (sequence < 0) return;
     DelayedSequence entry;
@@ -705,15 +617,14 @@ void LevelReader::readDelayedSequence() {
     entry.executor = handleOfId(idArg(l, 3));
     int count = countedValues(l, 4);
     for (int i = 0; i < count; ++i) entry.targets.push_back(handleOfId(idArg(l, 5 + i)));
-    entry.value = intArg(l, 5 + count);
+    entry.value = wrappedIntArg(l, 5 + count);
     pendingSequences.delayed.push_back(std::move(entry));
 }
 
 // EXECUTE_SEQUENCE_OVER_PERIOD and REPEAT_SEQUENCE_OVER_PERIOD:
 // sequence executor start period total done n id1 ... idn
 template <class Entry>
-void LevelReader::readSequenceOverPeriod(std::list<Entry>& list) {
-    const TextLine& l = *line;
+void LevelReader::readSequenceOverPeriod(const SavegameLine& l, std::list<Entry>& list) {
     int sequence = findName(gameSet.actionSequences, arg(l, 1));
     if (sequence < 0) return;
     Entry entry;
@@ -734,6 +645,7 @@ void LevelReader::readSequenceOverPeriod(std::list<Entry>& list) {
 }
 
 // ---- The whole file ----
+
 
 void rememberPath(std::string_view path) {
     std::string_view fileName = fileNameOf(path);

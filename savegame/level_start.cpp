@@ -27,9 +27,16 @@ void copyStartCamera(ClientState& client) {
 
 }  // namespace
 
+void giveLevelWithoutMapTheNewMap() {
+    if (!world.level || !levelFile.mapName.empty() || terrain.loaded()) return;
+    NewMap(kNewLevelMapSize, kNewLevelMapSize);
+    rebuildTileGrid();
+}
+
 LevelStart startChosenLevel(const std::string& path, bool newEmptyLevel, bool play, void (*beforeStart)()) {
     if (newEmptyLevel) NewMap(kNewLevelMapSize, kNewLevelMapSize);
     loadLevel(path);
+    giveLevelWithoutMapTheNewMap();
     ShowLoadingMessage("Savegame loaded!\n");
     if (beforeStart) beforeStart();
     LevelStart start;

@@ -25,6 +25,15 @@ void loadLevel(std::string_view path);
 // The same with the file's text already in memory (zero-terminated); path names the file.
 void readLevel(const char* text, std::string_view path);
 
+// Writes the world as a level or savegame to a host path, in the layout of the world's save
+// edition (2: the second edition's, any other value: the first edition's). The file is replaced
+// only once all of it was written; false when it could not be (the old file then stays whole).
+bool saveLevel(const std::string& path);
+// The same in the layout of the edition given.
+bool saveLevelAs(const std::string& path, int edition);
+// The text saveLevelAs writes.
+std::string levelText(int edition);
+
 // What the start screen chose, and what follows from it.
 struct LevelStart {
     bool gameRunning = false;  // "Play": the game clock runs at once
@@ -38,6 +47,11 @@ struct LevelStart {
 // "On Level Start" finds the game text windows).
 LevelStart startChosenLevel(const std::string& path, bool newEmptyLevel, bool play,
                             void (*beforeStart)() = nullptr);
+
+// A level that names no map (the new level, or one saved before its new map was) gets the empty
+// 128 × 128 map the start screen makes for a new level, and its objects the tile grid over it;
+// nothing when the level has a map or a map is there already.
+void giveLevelWithoutMapTheNewMap();
 
 constexpr const char* kNewLevelPath = "newlevel.lvl";
 constexpr int kNewLevelMapSize = 128;

@@ -17,12 +17,13 @@ bool isSpace(char c) {
 
 }  // namespace
 
-const char* ReadLine(const char* text, char* line) {
+namespace {
+
+// Cuts the next logical line, comments removed, handing each of its characters to put; returns the
+// position just after it.
+template <class Put>
+const char* cutLine(const char* text, Put&& put) {
     const char* p = text;
-    int length = 0;
-    auto put = [&](char c) {
-        if (length < kLineBufferSize - 1) line[length++] = c;
-    };
     for (;;) {
         char c = *p;
         if (c == 0) break;
@@ -52,38 +53,70 @@ const char* ReadLine(const char* text, char* line) {
         put(c);
         ++p;
     }
-    line[length] = 0;
     return p;
 }
 
-int SplitWords(char* line, char** words) {
+// Splits a line in place into words, at most maxWords of them (the last one then holds the rest of
+// the line, unsplit); add receives each word. Returns the count.
+template <class Add>
+int splitLine(char* line, int maxWords, Add&& add) {
     int count = 0;
     char* p = line;
     for (;;) {
         while (isSpace(*p)) ++p;
         if (*p == 0) break;
-        if (count == kMaxWords - 1) {
-            // The 1024th word is the rest of the line, unsplit.
-            words[count++] = p;
+        if (count == maxWords - 1) {
+            add(p);
+            ++count;
             break;
         }
         if (*p == '"') {
             ++p;
             if (*p == 0) break;  // a quote as the line's last character gives no word
-            words[count++] = p;
+            add(p);
+            ++count;
             char* close = std::strchr(p, '"');
             if (!close) break;  // unclosed: the word runs to the end of the line
             *close = 0;
             p = close + 1;
             continue;
         }
-        words[count++] = p;
+        add(p);
+        ++count;
         while (*p && !isSpace(*p)) ++p;
         if (*p == 0) break;
         *p++ = 0;
     }
+    return count;
+}
+
+}  // namespace
+
+const char* ReadLine(const char* text, char* line) {
+    int length = 0;
+    const char* next = cutLine(text, [&](char c) {
+        if (length < kLineBufferSize - 1) line[length++] = c;
+    });
+    line[length] = 0;
+    return next;
+}
+
+const char* ReadWholeLine(const char* text, std::string& line) {
+    line.clear();
+    return cutLine(text, [&](char c) { line.push_back(c); });
+}
+
+int SplitWords(char* line, char** words) {
+    int count = splitLine(line, kMaxWords, [&, i = 0](char* word) mutable { words[i++] = word; });
     words[count] = nullptr;
     return count;
+}
+
+int SplitAllWords(char* line, std::vector<char*>& words) {
+    words.clear();
+    splitLine(line, INT_MAX, [&](char* word) { words.push_back(word); });
+    words.push_back(nullptr);
+    return int(words.size()) - 1;
 }
 
 int FindKeyword(const char* const* table, int tableLength, const char* word) {

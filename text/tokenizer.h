@@ -3,7 +3,9 @@
 // removed), then split it into words. Also keyword tables and escape translation.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 constexpr int kLineBufferSize = 4096;  // characters, terminating zero included
 constexpr int kMaxWords = 1024;        // a word array holds kMaxWords + 1 entries
@@ -13,9 +15,16 @@ constexpr int kMaxWords = 1024;        // a word array holds kMaxWords + 1 entri
 // At the end of the text it returns the position of the terminating zero and an empty line.
 const char* ReadLine(const char* text, char* line);
 
+// As ReadLine, but the whole logical line goes into line, however long it is.
+const char* ReadWholeLine(const char* text, std::string& line);
+
 // Splits a zero-terminated line in place into words (quoted words may hold white space) and
 // fills words (kMaxWords + 1 entries); the entry after the last word is null. Returns the count.
 int SplitWords(char* line, char** words);
+
+// As SplitWords, without a limit on the number of words: words gets every word and a null after
+// the last.
+int SplitAllWords(char* line, std::vector<char*>& words);
 
 // The first word of a zero-terminated line exactly as SplitWords would cut it, found without
 // splitting the line (the line is not changed); empty when the line has no word.

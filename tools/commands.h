@@ -12,6 +12,9 @@ struct ToolArgs {
 
 // Mounts the game's archives as the program does at start-up.
 void mountGameData();
+// Loads a level or savegame (game path) with its game set and map as the program does, without a
+// window: archives mounted, language file read, textures made through the null renderer.
+void loadLevelAsTheProgramDoes(const char* path);
 // Prints "usage: orvale-tool <usage>" on standard error and returns 2.
 int usageError(const char* usage);
 
@@ -24,4 +27,5 @@ int cmdLevel(ToolArgs args);
 int cmdLs(ToolArgs args);
 int cmdMap(ToolArgs args);
 int cmdQxp(ToolArgs args);
+int cmdSave(ToolArgs args);
 int cmdText(ToolArgs args);

@@ -39,6 +39,8 @@ const Command kCommands[] = {
     {"qxp", cmdQxp, "qxp list ARCHIVE          list the files of one archive file\n"
                     "  qxp extract ARCHIVE DIR   write every file of an archive file below DIR\n"
                     "  qxp pack OUT.qxp PATH...  pack game files, found by the file search, into a new archive"},
+    {"save", cmdSave, "save LEVEL OUT [--edition N]  load a level or savegame and write it to the file OUT,\n"
+                      "                            in the layout of edition N (1 or 2; default: the loaded file's)"},
     {"text", cmdText, "text NAME                 the language file's text for a name"},
 };
 

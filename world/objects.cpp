@@ -144,14 +144,14 @@ void removeSingleObject(GameObject* object, bool isRoot) {
     delete object;
 }
 
+}  // namespace
+
 bool hasDefaultModel(const CObjectDefinition& definition, int subtype, int appearance) {
     if (subtype < 0 || size_t(subtype) >= definition.subtypes.size()) return false;
     const std::vector<Appearance>& appearances = definition.subtypes[size_t(subtype)].appearances;
     return appearance >= 0 && size_t(appearance) < appearances.size() &&
            appearances[size_t(appearance)].defaultModel;
 }
-
-}  // namespace
 
 std::vector<GameObject*> childrenFirstOrder(GameObject* root) {
     std::vector<GameObject*> order;

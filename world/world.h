@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "world/ai_controller.h"
 #include "world/object_handle.h"
 
 struct CObjectDefinition;
@@ -83,16 +84,32 @@ struct CameraPose {
 };
 
 // The state of one client (CLIENT_STATE of a savegame): the player it controls and its camera.
-// Camera path playback and interpolation are kept by the camera code when it exists.
 struct ClientState {
     ObjectHandle player;
     int32_t updateId = 0;
     CameraPose camera;
     CameraPose storedCamera{-1.0f};  // absent while its x is negative
     int playbackState = 0;           // 0 none, 1 camera path, 2 camera interpolation
+    // Camera path playback (state 1): the declared path and how long it has played. The camera
+    // code starts and advances it; the savegame only keeps it.
+    int cameraPath = -1;
+    uint32_t pathElapsedMilliseconds = 0;
+    // Camera interpolation (state 2): the pose it moves to, over how many seconds, and how far.
+    CameraPose interpolationTarget;
+    float interpolationDuration = 0.0f;
+    float interpolationElapsed = 0.0f;
     bool diplomacyWindowEnabled = false;
     bool diplomaticReportWindowEnabled = false;
     bool tributesWindowEnabled = false;
+};
+
+// What a spawning object hands on to the objects it creates (PARAM_BLOCK of a savegame): an order
+// to give them, an object for that order, and where to go and look. Only savegames make one.
+struct ParameterBlock {
+    int order = -1;  // declared order, -1 none
+    ObjectHandle object;
+    float destination[2] = {-1.0f, 0.0f};     // x, z; absent while x is negative
+    float positionToFace[2] = {-1.0f, 0.0f};  // x, z; absent while x is negative
 };
 
 struct GameObject {
@@ -120,6 +137,8 @@ struct GameObject {
     std::optional<std::u16string> name;
     std::vector<std::pair<int32_t, int32_t>> zoneTiles;  // (column, row) of a TERRAIN_ZONE
     ClientState* clientState = nullptr;                  // players: the client controlling them
+    std::unique_ptr<ParameterBlock> parameterBlock;      // usually none
+    std::unique_ptr<AIController> aiController;          // players: kept and saved, nothing acts on it
     float startCameraPosition[3] = {0.0f, 0.0f, 0.0f};
     float startCameraOrientation[3] = {0.0f, 0.0f, 0.0f};  // pitch, yaw, and 0
     AnimationState animation;
@@ -257,6 +276,8 @@ void setItem(GameObject* object, int item, float value);
 float getIndexedItem(const GameObject* object, int item, int index);
 void setIndexedItem(GameObject* object, int item, int index, float value);
 
+// Whether that appearance of that subtype of the definition has a default model.
+bool hasDefaultModel(const CObjectDefinition& definition, int subtype, int appearance);
 // Subtype: one of the definition's other subtypes at random (never "Default" when others exist).
 // Appearance: the current one when the subtype gives it a default model, else the lowest tag that
 // has one, else 0.

@@ -60,3 +60,7 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
 ProcessResult runTool(const std::vector<std::string>& arguments, const std::string& cwd) {
     return runProcess(ORVALE_TOOL_PATH, arguments, cwd);
 }
+
+const char* toolPath() {
+    return ORVALE_TOOL_PATH;
+}

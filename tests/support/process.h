@@ -15,5 +15,7 @@ struct ProcessResult {
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& cwd = "", const std::vector<std::string>& environment = {});
 
+// The host path of this build's orvale-tool.
+const char* toolPath();
 // Runs orvale-tool of this build.
 ProcessResult runTool(const std::vector<std::string>& arguments, const std::string& cwd = "");

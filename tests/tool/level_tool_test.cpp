@@ -56,7 +56,8 @@ TEST(LevelTool, PrintsTheBuiltInNewLevel) {
         for (size_t b = a + 1; b < std::size(players); ++b)
             expected += std::string("status ") + players[a].id + " " + players[b].id +
                         (a == 0 ? " \"Neutral\"\n" : " \"Enemy\"\n");
-    expected += "human_players 8 1027 1030 1033 1036 1039 1042 1045 1048\n";
+    expected += "human_players 8 1027 1030 1033 1036 1039 1042 1045 1048\n"
+                "client 1027 update 0 camera 0.000 0.000 0.000 0.000 0.000 stored - playback - windows 000\n";
     EXPECT_EQ(result.out, expected);
 }
 
@@ -66,7 +67,8 @@ TEST(LevelTool, PrintsGreenvale) {
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(
         result.out,
-        "edition 2\nnext_id 3000\ngame_type 2\ntime 0.000 0.000 0.000 1 0\n" +
+        "edition 2\nnext_id 3000\ngame_type 2\ntime 0.000 0.000 0.000 1 0\n"
+        "map \"Maps\\Greenvale\\Greenvale.snr\"\ncampaign \"Greenvale\"\n" +
             line(0, "LEVEL 1000 \"Valley\"", kZero, kZero, kOne, kPlain, "colour 0 flags 0xE0 player -") +
             "\tname \"Greenvale\"\n"
             "\talias \"Heroes\" 1014 1022\n"
@@ -74,14 +76,16 @@ TEST(LevelTool, PrintsGreenvale) {
             line(1, "PLAYER 1001 \"Human Player\"", kZero, kZero, kOne, kPlain,
                  "colour 1 flags 0xE2 player 1001") +
             "\t\tname \"Meadowfolk\"\n"
-            "\t\titem \"Gold\" 120.000\n" +
+            "\t\titem \"Gold\" 120.000\n"
+            "\t\tstart_camera 50.000 40.000 20.000 0.900 0.400\n" +
             line(2, "CITY 1010 \"Village\"", "55.000 0.000 50.000", kZero, kOne, kPlain,
                  "colour 1 flags 0xE0 player 1001") +
             line(3, "BUILDING 1011 \"Manor\"", "52.500 4.000 47.500", "0.000 1.570 0.000", kOne, kPlain,
                  "colour 1 flags 0xE0 player 1001") +
             line(3, "BUILDING 1012 \"Farmhouse\"", "72.500 3.500 42.500", "0.000 3.140 0.000", kOne,
                  "subtype \"Timbered\" appearance \"Default\"", "colour 1 flags 0xE0 player 1001") +
-            "\t\t\t\titem \"Food\" 45.000\n" +
+            "\t\t\t\titem \"Food\" 45.000\n"
+            "\t\t\t\trectangle 70 40 75 45\n" +
             line(3, "CHARACTER 1013 \"Peasant\"", "68.200 3.250 44.800", "0.000 0.500 0.000", kOne,
                  "subtype \"Woman\" appearance \"Winter\"", "colour 1 flags 0xE0 player 1001") +
             "\t\t\t\titem \"Morale\" 7.500\n"
@@ -95,7 +99,8 @@ TEST(LevelTool, PrintsGreenvale) {
             "\t\t\t\treaction \"Guard Alarm\"\n" +
             line(1, "PLAYER 1002 \"Human Player\"", kZero, kZero, kOne, kPlain,
                  "colour 2 flags 0xE3 player 1002") +
-            "\t\tname \"Hillguard\"\n" +
+            "\t\tname \"Hillguard\"\n"
+            "\t\tstart_camera 150.000 45.000 120.000 0.900 3.600\n" +
             line(2, "BUILDING 1021 \"Watchtower\"", "152.500 12.000 127.500", kZero, "1.000 1.400 1.000",
                  kPlain, "colour 2 flags 0xE0 player 1002") +
             line(2, "CHARACTER 1022 \"Soldier\"", "147.000 11.500 122.000", "0.000 2.400 0.000",
@@ -122,7 +127,9 @@ TEST(LevelTool, PrintsGreenvale) {
             "status 1001 1003 \"Neutral\"\n"
             "status 1002 1003 \"Neutral\"\n"
             "offer 1002 1001 \"Allied\"\n"
-            "human_players 2 1001 1002\n");
+            "human_players 2 1001 1002\n"
+            "client 1001 update 0 camera 50.000 40.000 20.000 0.900 0.400 stored - playback - windows 000\n"
+            "client 1002 update 0 camera 150.000 45.000 120.000 0.900 3.600 stored - playback - windows 000\n");
 }
 
 TEST(LevelTool, PrintsTheOldMillSavegame) {
@@ -131,7 +138,8 @@ TEST(LevelTool, PrintsTheOldMillSavegame) {
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(
         result.out,
-        "edition 1\nnext_id 2100\ngame_type 0\ntime 93.250 93.200 0.050 0 1\n" +
+        "edition 1\nnext_id 2100\ngame_type 0\ntime 93.250 93.200 0.050 0 1\n"
+        "map \"Maps\\Old Mill.qxm\"\nupdate 12 95.500\n" +
             line(0, "LEVEL 2000 \"Valley\"", kZero, kZero, kOne, kPlain, "colour 0 flags 0xE0 player -") +
             "\tname \"Old Mill\"\n"
             "\talias \"Heroes\" 2011\n" +
@@ -139,14 +147,16 @@ TEST(LevelTool, PrintsTheOldMillSavegame) {
                  "colour 3 flags 0xE0 player 2001") +
             "\t\tname \"Miller\"\n"
             "\t\titem \"Food\" 86.000\n"
-            "\t\titem \"Wood\" 40.000\n" +
+            "\t\titem \"Wood\" 40.000\n"
+            "\t\tstart_camera 60.000 30.000 20.000 0.800 0.000\n" +
             line(2, "BUILDING 2010 \"Farmhouse\"", "62.500 2.000 57.500", kZero, kOne,
                  "subtype \"Thatched\" appearance \"Ruined\"", "colour 3 flags 0xE0 player 2001") +
             "\t\t\titem \"Hit Points\" 120.000\n" +
             line(2, "CHARACTER 2011 \"Peasant\"", "64.000 2.100 52.000", "0.000 1.200 0.000", kOne,
                  "subtype \"Man\" appearance \"Default\"", "colour 3 flags 0xE0 player 2001") +
             "\t\t\titem \"Food\" 4.000\n"
-            "\t\t\tassociate \"Home\" 2010\n" +
+            "\t\t\tassociate \"Home\" 2010\n"
+            "\t\t\tdisable_count 1\n" +
             line(2, "CHARACTER 2012 \"Ferryman\"", "80.000 0.500 80.000", kZero, kOne, kPlain,
                  "colour 3 flags 0xE0 player 2001") +
             "\t\t\treaction \"Harvest Festival\"\n" +
@@ -160,7 +170,11 @@ TEST(LevelTool, PrintsTheOldMillSavegame) {
             line(2, "CHARACTER 2021 \"Soldier\"", "30.000 3.000 100.000", kZero, "1.100 1.100 1.100",
                  "subtype \"Woman\" appearance \"Default\"", "colour 0 flags 0xE8 player 2002") +
             "status 2001 2002 \"Enemy\"\n"
-            "human_players 1 2001\n");
+            "human_players 1 2001\n"
+            "delayed 120.000 \"Ring Bell\" executor 2010 targets 1 2011 value 0\n"
+            "over_period \"Bring In The Harvest\" executor 2001 start 90.000 period 10.000 total 2 done 1 next 1 "
+            "remaining 1 objects 2 2011 2012\n"
+            "client 2001 update 12 camera 60.000 30.000 20.000 0.800 0.000 stored - playback - windows 000\n");
 }
 
 TEST(LevelTool, PrintsHilltopWithItsPredeclaredAndForwardReferencedObjects) {
@@ -170,7 +184,7 @@ TEST(LevelTool, PrintsHilltopWithItsPredeclaredAndForwardReferencedObjects) {
     const std::string soldierLooks = "1.100 1.100 1.100";
     EXPECT_EQ(
         result.out,
-        "edition 2\nnext_id 500\ngame_type 0\ntime 0.000 0.000 0.000 1 0\n" +
+        "edition 2\nnext_id 500\ngame_type 0\ntime 0.000 0.000 0.000 1 0\nmap \"Maps\\Old Mill.qxm\"\n" +
             line(0, "LEVEL 400 \"Standard\"", kZero, kZero, kOne, kPlain, "colour 0 flags 0xE0 player -") +
             "\tname \"Hilltop\"\n"
             "\talias \"Town Guard\" 420 421\n" +

@@ -382,9 +382,9 @@ TEST_F(LevelReaderTest, TimeValuesAreReadAndTheStoredLockCountLowered) {
     }
 }
 
-// The blocks of orders, parameters, AI and clients are read by their own readers later; until then
-// they are skipped whole, so nothing inside them is taken for a line of the object or the file.
-TEST_F(LevelReaderTest, RunningStateBlocksAreSkippedWhole) {
+// The blocks of orders, parameters, AI and clients are read by their own readers, so nothing
+// inside them is taken for a line of the object or the file.
+TEST_F(LevelReaderTest, NothingInsideTheRunningStateBlocksIsTakenForAnObjectLine) {
     read(
         "LEVEL 1 \"Standard\"\n"
         "\tPLAYER 2 \"Side\"\n"
@@ -403,7 +403,7 @@ TEST_F(LevelReaderTest, RunningStateBlocksAreSkippedWhole) {
     EXPECT_EQ(object(2).flags, 0xE0u);
     EXPECT_EQ(timeManager.lockCount, 0);
     EXPECT_EQ(world.gameType, 0u);
-    EXPECT_TRUE(world.clientStates.empty());
+    EXPECT_EQ(world.clientStates.size(), 1u);
 }
 
 TEST_F(LevelReaderTest, LinesNamingNothingAreSkipped) {
