@@ -69,6 +69,7 @@ TEST_F(LoadingScreen, EachShownMessageDrawsAWholeFrameOfGreyAndWhiteLines) {
     StartLoadingScreen();
     AddLoadingLine("!");
     recorder.clear();
+    int framesBefore = framesPresented;
     ShowLoadingMessage("!!");
     Lines glyphLines;
     for (const RecordedRect& rect : recorder.texturedRects()) {
@@ -83,8 +84,7 @@ TEST_F(LoadingScreen, EachShownMessageDrawsAWholeFrameOfGreyAndWhiteLines) {
     EXPECT_EQ(recorder.calls[2], "NoTexture 0") << "no picture: plain grey";
     EXPECT_EQ(recorder.calls[3], "DrawRect 0 0 640 480 FF808080");
     EXPECT_EQ(recorder.calls.back(), "EndDrawing");
-    EXPECT_EQ(framesPresented, 1);
-    framesPresented = 0;
+    EXPECT_EQ(framesPresented, framesBefore + 1);
 }
 
 TEST_F(LoadingScreen, ARandomOfTheEightPicturesIsTheBackground) {
