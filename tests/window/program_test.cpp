@@ -197,7 +197,9 @@ TEST_F(Program, FullScreenCoversTheScreenWhetherOrNotTheDisplayHasAModeOfThatSiz
         std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
         ProgramFolder folder("RENDERER 2\nFULLSCREEN 1\nSCREEN_SIZE " + std::to_string(c.width) + " " +
                              std::to_string(c.height) + "\n");
-        ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(), {"ORVALE_CLOSE_AFTER_MS=4000"});
+        // Making a full-screen window takes about a second and the title shows the frame rate a
+        // second later; on a busy machine the rest of start-up needs the time that remains.
+        ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(), {"ORVALE_CLOSE_AFTER_MS=6000"});
         // The title changes once a second; by then the first frames are on the screen.
         std::string window = waitFor(10000, [&] {
             std::string found = xdotool({"search", "--pid", std::to_string(orvale.pid()), "--name", "FPS"});
