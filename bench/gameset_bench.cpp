@@ -14,6 +14,7 @@
 #include "files/filesystem.h"
 #include "gameset/gameset.h"
 #include "models/model.h"
+#include "tests/support/model_placeholders.h"
 #include "shell/settings.h"
 #include "text/tokenizer.h"
 
@@ -111,7 +112,7 @@ struct GeneratedGameSet {
             fs::path models = folder / "Units" / "Models" / ("Folder" + std::to_string(i));
             for (const char* file : {"Default.MESH3", "Walk1.ANIM3", "Walk2.ANIM3", "Idle.ANIM3",
                                      "Attack.ANIM3", "Winter/Walk.ANIM3", "Winter/Default.MESH3"})
-                writeFile(models / file, "");
+                writePlaceholderModel(models / file);
         }
         settings.gameDir = root.string();
         settings.gameSetVersion = 2;

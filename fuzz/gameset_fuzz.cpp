@@ -1,6 +1,6 @@
 // Loading a game set made of arbitrary text must end either in success or in a fatal error, never
 // in a crash, a hang or a huge allocation. The input is cut at lines "#FILE" into Main.gs and the
-// files it may link (Sub1.gs, Sub2.gs, ...); a model folder holds a few empty model files. The
+// files it may link (Sub1.gs, Sub2.gs, ...); a model folder holds a few small model files. The
 // same text is also read as a language file.
 
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include "shell/settings.h"
 #include "text/fatal.h"
 #include "text/language.h"
+#include "tests/support/model_placeholders.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ const fs::path& gameFolder() {
     static const bool filled = [] {
         fs::path models = folder.root / "saved" / "Veldmark Game Set" / "Models";
         for (const char* file : {"Default.MESH3", "Walk1.ANIM3", "Walk2.ANIM3", "Idle.ANIM3", "Sub/Default.ANIM3"})
-            writeFuzzFile(models / file, "");
+            writePlaceholderModel(models / file);
         return true;
     }();
     (void)filled;

@@ -12,6 +12,7 @@
 #include "files/compression.h"
 #include "files/filesystem.h"
 #include "fuzz/map_fuzz_data.h"
+#include "fuzz/model_fuzz_data.h"
 #include "images/bitmap.h"
 #include "tests/support/qxp_builder.h"
 
@@ -208,6 +209,27 @@ void levelSeeds(const std::string& target) {
              " END_PLAYER\nEND_LEVEL\n");
 }
 
+void modelSeeds() {
+    seed("mesh3_fuzz", "body", encodeMesh3(fuzzBody()));
+    seed("mesh3_fuzz", "empty", encodeMesh3(Mesh3File{}));
+    Mesh3File version4 = fuzzBody();
+    version4.version = 4;
+    version4.points.resize(1);
+    version4.uvTables.resize(1);
+    seed("mesh3_fuzz", "version4", encodeMesh3(version4));
+    seed("anim3_fuzz", "walk", encodeAnim3(fuzzWalk()));
+    Anim3File still;
+    still.meshName = "Body.MESH3";
+    still.vertexCount = 4;  // fewer than the body needs, but nothing moves
+    still.pointTracks = {{}, {{7, {1, 2, 3}, {}, 1}}};
+    seed("anim3_fuzz", "still", encodeAnim3(still));
+    Anim3File sparse = fuzzWalk();
+    sparse.axes[1].resize(1);
+    sparse.axes[2].clear();
+    sparse.duration = 400;
+    seed("anim3_fuzz", "sparse", encodeAnim3(sparse));
+}
+
 void levelSaveSeeds() {
     levelSeeds("level_save_fuzz");
     seed("level_save_fuzz", "blocks",
@@ -259,5 +281,6 @@ int main(int argc, char** argv) {
     levelSeeds("level_fuzz");
     levelSaveSeeds();
     fontSeeds();
+    modelSeeds();
     return 0;
 }

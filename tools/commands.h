@@ -26,6 +26,7 @@ int cmdImage(ToolArgs args);
 int cmdLevel(ToolArgs args);
 int cmdLs(ToolArgs args);
 int cmdMap(ToolArgs args);
+int cmdModel(ToolArgs args);
 int cmdQxp(ToolArgs args);
 int cmdSave(ToolArgs args);
 int cmdText(ToolArgs args);

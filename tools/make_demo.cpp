@@ -168,6 +168,7 @@ int main(int argc, char** argv) {
     drawRock(textures / "Demo Rock.tga");
     makeDemoFont(saved);
     drawDemoCursors(saved);
+    makeDemoModels(saved / "Veldmark Game Set");
 
     settings.gameDir = staging.string();
     makeGreenvale(saved / "Maps" / "Greenvale" / "Greenvale.snr");

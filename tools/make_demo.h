@@ -30,3 +30,6 @@ void makeDemoFont(const fs::path& saved);
 // The cursor pictures "Interface\C_DEFAULT.TGA" and "Interface\C_Repair.tga"
 // (tools/make_demo_cursors.cpp).
 void drawDemoCursors(const fs::path& saved);
+// The demo's models and their texture pictures, below the game set folder: pictures in
+// "Textures", models in "Demo\Models".
+void makeDemoModels(const fs::path& gameSet);

@@ -36,6 +36,11 @@ const Command kCommands[] = {
                     "  map tile PATH COLUMN ROW  print GROUP ID ROTATION XFLIP ZFLIP WATER SUBMERGED of a tile\n"
                     "  map convert IN OUT        write a map as OUT.snr (with its companions) or OUT.qxm\n"
                     "  map minimap PATH OUT.pcx [SIZE]  write the minimap of the playable area"},
+    {"model", cmdModel, "model info PATH           print what a MESH3 or ANIM3 model holds\n"
+                        "  model point PATH INDEX MS [MS2]  print X Y Z ON of an attachment point at a time\n"
+                        "                            (with MS2 also the off-to-on switches between the times)\n"
+                        "  model obj PATH OUT.obj [--time MS] [--uv LIST]  write the model as a Wavefront OBJ\n"
+                        "                            file with its material library beside it"},
     {"qxp", cmdQxp, "qxp list ARCHIVE          list the files of one archive file\n"
                     "  qxp extract ARCHIVE DIR   write every file of an archive file below DIR\n"
                     "  qxp pack OUT.qxp PATH...  pack game files, found by the file search, into a new archive"},

@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/game_set_fixture.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-const std::string kFixture = ORVALE_TEST_DATA "/gameset";
+const std::string& kFixture = gameSetFixture(ORVALE_TEST_DATA "/gameset");
 const std::string kMain = "Veldmark Game Set\\Main.gs";
 const std::string kMissingWarning =
     "WARNING: Linked game set file \"Veldmark Game Set\\Missing.gs\" doesn't exist.\n";

@@ -103,6 +103,9 @@ TEST_F(StartScreenWindow, TypedTextFiltersTheListAndADoubleClickChooses) {
         << "typed \"" << driver.screen.filter.InputBuf << "\"";
     drawnFrame(driver).save("start_screen_filtered");
 
+    // Each xdotool call starts a process; on a busy machine two clicks take longer than Dear ImGui's
+    // usual double-click time, so the test allows a slow hand.
+    ImGui::GetIO().MouseDoubleClickTime = 3.0f;
     ImVec2 name = driver.listedNameCentre(0);
     xdotool({"mousemove", "--window", window, std::to_string(int(name.x)), std::to_string(int(name.y))});
     // A hand keeps the button down for a few frames.

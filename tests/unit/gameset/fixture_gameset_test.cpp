@@ -5,6 +5,7 @@
 
 #include "gameset/gameset.h"
 #include "render/loading_screen.h"
+#include "tests/support/game_set_fixture.h"
 #include "tests/unit/gameset/gameset_test_support.h"
 #include "text/language.h"
 
@@ -16,7 +17,7 @@ class FixtureGameSet : public GameSetTest {
 protected:
     void SetUp() override {
         GameSetTest::SetUp();
-        settings.gameDir = ORVALE_TEST_DATA "/gameset";
+        settings.gameDir = gameSetFixture(ORVALE_TEST_DATA "/gameset");
         loadLanguageFile();
         StartLoadingScreen();
         load();

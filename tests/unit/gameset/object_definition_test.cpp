@@ -1,14 +1,15 @@
 // Object definitions on small game sets: model folders, animation slots, the drawing query, and
 // the definition reader's fatal errors.
 
+#include "tests/support/model_placeholders.h"
 #include "tests/unit/gameset/gameset_test_support.h"
 
 namespace {
 
 class ObjectDefinitionTest : public GameSetTest {
 protected:
-    // An empty model file below the game set folder: only its existence matters here.
-    void model(const std::string& path) const { write(path, ""); }
+    // A small model file below the game set folder: only its place matters here.
+    void model(const std::string& path) const { writePlaceholderModel(game / ("saved/Veldmark Game Set/" + path)); }
 };
 
 std::string nameOf(const Model* model) {

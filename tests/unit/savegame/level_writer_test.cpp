@@ -18,6 +18,7 @@
 #include "savegame/savegame_local.h"
 #include "savegame/world_print.h"
 #include "terrain/terrain.h"
+#include "tests/support/model_placeholders.h"
 #include "tests/unit/gameset/gameset_test_support.h"
 #include "world/world.h"
 
@@ -569,6 +570,7 @@ TEST_F(LevelWriterTest, SubtypeAndAppearanceAreWrittenWhereCreationWouldChooseOt
 TEST_F(LevelWriterTest, AppearanceZeroIsPinnedWhenCreationWouldGiveAnotherOne) {
     read("GAME_SET \"Veldmark Game Set\\multi-player extensions.cpp\"\nLEVEL 1\nEND_LEVEL\n");
     CObjectDefinition& walker = gameSet.definitions[size_t(findDefinition(kCharacter, "Walker"))];
+    writePlaceholderModel(game / "saved/Models/Winter.mesh3");
     Model* model = GetModel("Models\\Winter.mesh3");
     ASSERT_NE(model, nullptr);
     for (PhysicalSubtype& subtype : walker.subtypes) subtype.appearances.resize(gameSet.appearanceTags.count);

@@ -7,6 +7,7 @@
 
 #include "script/events.h"
 #include "terrain/terrain.h"
+#include "tests/support/model_placeholders.h"
 #include "tests/unit/gameset/gameset_test_support.h"
 #include "world/world.h"
 
@@ -79,7 +80,7 @@ class WorldTest : public GameSetTest {
 
     void SetUp() override {
         GameSetTest::SetUp();
-        game.write("saved/Veldmark Game Set/Models/A/Ruined/Default.MESH3", "");
+        writePlaceholderModel(game / "saved/Veldmark Game Set/Models/A/Ruined/Default.MESH3");
         write("Main.gs", kWorldGameSet);
         load();
         resetWorld();

@@ -1,6 +1,6 @@
 // Buildings, props, markers and zones of the valley.
 
-BUILDING "Manor"
+BUILDING "Manor" "..\Models\Manor\"
 	ITEM "Hit Points" 600
 	ITEM "Hit Point Capacity" 600
 	BLUEPRINT_TOOLTIP "Tooltip Manor"
@@ -8,7 +8,7 @@ BUILDING "Manor"
 	BUILDING_TYPE RURAL_CENTRE
 END_BUILDING
 
-BUILDING "Farmhouse"
+BUILDING "Farmhouse" "..\Models\Farmhouse\"
 	ITEM "Hit Points" 250
 	ITEM "Hit Point Capacity" 250
 	ITEM "Food" 20
@@ -16,34 +16,43 @@ BUILDING "Farmhouse"
 	HAS_STATIC_SHADOW
 	BUILDING_TYPE RURAL
 	PHYSICAL_SUBTYPE "Thatched"
+		APPEARANCE "Default"
+			LOAD_ANIMATIONS_FROM "Thatched\"
+		END_APPEARANCE
 		APPEARANCE "Winter"
+			LOAD_ANIMATIONS_FROM "Thatched\Winter\"
 		END_APPEARANCE
 		APPEARANCE "Ruined"
+			LOAD_ANIMATIONS_FROM "Ruined\"
 		END_APPEARANCE
 	END_PHYSICAL_SUBTYPE
 	PHYSICAL_SUBTYPE "Timbered"
 	END_PHYSICAL_SUBTYPE
 END_BUILDING
 
-BUILDING "Watchtower"
+BUILDING "Watchtower" "..\Models\Watchtower\"
 	ITEM "Hit Points" 400
 	ITEM "Hit Point Capacity" 400
 	BLUEPRINT_TOOLTIP "Tooltip Watchtower"
 	BUILDING_TYPE TOWER
 END_BUILDING
 
-PROP "Oak Tree"
+PROP "Oak Tree" "..\Models\Oak Tree\"
 	ITEM "Wood" 60
 	BLUEPRINT_TOOLTIP "Tooltip Oak Tree"
-	PHYSICAL_SUBTYPE "Young"
+	PHYSICAL_SUBTYPE "Young" "Young\"
 	END_PHYSICAL_SUBTYPE
 	PHYSICAL_SUBTYPE "Old"
+		APPEARANCE "Default"
+			LOAD_ANIMATIONS_FROM "Old\"
+		END_APPEARANCE
 		APPEARANCE "Ruined"
+			LOAD_ANIMATIONS_FROM "Old\Stump\"
 		END_APPEARANCE
 	END_PHYSICAL_SUBTYPE
 END_PROP
 
-PROP "Boulder"
+PROP "Boulder" "..\Models\Boulder\"
 	ITEM "Stone" 80
 	BLUEPRINT_TOOLTIP "Tooltip Boulder"
 	SCALE_APPEARANCE 1.5 1 1.5
@@ -52,7 +61,7 @@ END_PROP
 MARKER "Waypoint"
 END_MARKER
 
-MISSILE "Sling Stone"
+MISSILE "Sling Stone" "..\Models\Sling Stone\"
 	SCALE_APPEARANCE 0.2 0.2 0.2
 END_MISSILE
 

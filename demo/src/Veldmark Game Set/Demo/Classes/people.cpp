@@ -10,24 +10,32 @@ END_PLAYER
 LEVEL "Valley"
 END_LEVEL
 
-CHARACTER "Peasant"
+CHARACTER "Peasant" "..\Models\Peasant\"
 	ITEM "Hit Points" 40
 	ITEM "Hit Point Capacity" 40
 	BLUEPRINT_TOOLTIP "Tooltip Peasant"
 	HAS_DYNAMIC_SHADOW
 	DISPLAYS_ITEM "Hit Points"
 	PHYSICAL_SUBTYPE "Man"
+		APPEARANCE "Default"
+			LOAD_ANIMATIONS_FROM "Man\"
+		END_APPEARANCE
 		APPEARANCE "Winter"
+			LOAD_ANIMATIONS_FROM "Man\Winter\"
 		END_APPEARANCE
 	END_PHYSICAL_SUBTYPE
 	PHYSICAL_SUBTYPE "Woman"
+		APPEARANCE "Default"
+			LOAD_ANIMATIONS_FROM "Woman\"
+		END_APPEARANCE
 		APPEARANCE "Winter"
+			LOAD_ANIMATIONS_FROM "Woman\Winter\"
 		END_APPEARANCE
 	END_PHYSICAL_SUBTYPE
 	MAP_TYPE_TAG "Dwelling" BUILDING "Farmhouse"
 END_CHARACTER
 
-CHARACTER "Soldier"
+CHARACTER "Soldier" "..\Models\Soldier\"
 	INHERITS_FROM "Peasant"
 	ITEM "Hit Points" 80
 	ITEM "Hit Point Capacity" 80
@@ -35,14 +43,14 @@ CHARACTER "Soldier"
 	BLUEPRINT_TOOLTIP "Tooltip Soldier"
 	HAS_DYNAMIC_SHADOW
 	SCALE_APPEARANCE 1.1 1.1 1.1
-	PHYSICAL_SUBTYPE "Man"
+	PHYSICAL_SUBTYPE "Man" "Man\"
 	END_PHYSICAL_SUBTYPE
-	PHYSICAL_SUBTYPE "Woman"
+	PHYSICAL_SUBTYPE "Woman" "Woman\"
 	END_PHYSICAL_SUBTYPE
 END_CHARACTER
 
 // Carries travellers across the mill pond; stays on the water's surface.
-CHARACTER "Ferryman"
+CHARACTER "Ferryman" "..\Models\Peasant\"
 	INHERITS_FROM "Peasant"
 	BLUEPRINT_TOOLTIP "Tooltip Ferryman"
 	FLOATS_ON_WATER
