@@ -75,6 +75,33 @@ void forEachCollected(CFinder& finder, const ScriptContext& context, Effect&& ef
         if (GameObject* result = resolve(handle)) effect(result);
 }
 
+// An action that applies one effect to each result of its finder; the effect gets the result and
+// the action's context, and holds the operands read before the finder. With Collected, the results
+// are collected first (effects that run scripts or change the tree); otherwise each is handled as
+// the finder yields it.
+template <class Effect, bool Collected>
+class ActionEach : public CAction {
+public:
+    ActionEach(std::unique_ptr<CFinder> finder, Effect effect) : finder(std::move(finder)), effect(std::move(effect)) {}
+    void run(const ScriptContext& context) override {
+        auto apply = [&](GameObject* result) { effect(result, context); };
+        if (Collected) forEachCollected(*finder, context, apply);
+        else forEachResult(*finder, context, apply);
+    }
+
+private:
+    std::unique_ptr<CFinder> finder;
+    Effect effect;
+};
+template <class Effect>
+std::unique_ptr<CAction> eachResult(std::unique_ptr<CFinder> finder, Effect effect) {
+    return std::make_unique<ActionEach<Effect, false>>(std::move(finder), std::move(effect));
+}
+template <class Effect>
+std::unique_ptr<CAction> eachCollected(std::unique_ptr<CFinder> finder, Effect effect) {
+    return std::make_unique<ActionEach<Effect, true>>(std::move(finder), std::move(effect));
+}
+
 // Runs a declared action sequence in the context (nothing for an index outside the list).
 void runNamedSequence(int sequence, const ScriptContext& context);
 

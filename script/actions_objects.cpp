@@ -46,22 +46,6 @@ void terminateAndRemove(GameObject* object, const ScriptContext& context) {
     if (GameObject* still = resolve(handle)) removeObject(still);
 }
 
-// An effect on each collected result that needs nothing but the result.
-template <class Effect>
-class ActionEachOf : public CAction {
-public:
-    ActionEachOf(FinderPtr finder, Effect effect) : finder(std::move(finder)), effect(std::move(effect)) {}
-    void run(const ScriptContext& context) override { forEachCollected(*finder, context, effect); }
-
-private:
-    FinderPtr finder;
-    Effect effect;
-};
-template <class Effect>
-std::unique_ptr<CAction> eachOf(FinderPtr finder, Effect effect) {
-    return std::make_unique<ActionEachOf<Effect>>(std::move(finder), std::move(effect));
-}
-
 // ---- Removing and terminating ----
 
 class ActionRemove : public CAction {
@@ -382,11 +366,11 @@ std::unique_ptr<CAction> readObjectAction(ActionLine& line) {
             return std::make_unique<ActionCreateFormation>(blueprint, line.finder());
         }
         case kActDisbandFormation:
-            return eachOf(line.finder(), [](GameObject* formation) {
+            return eachCollected(line.finder(), [](GameObject* formation, const ScriptContext&) {
                 if (formation->parent) moveChildren(formation, formation->parent);
             });
         case kActLeaveFormation:
-            return eachOf(line.finder(), [](GameObject* member) {
+            return eachCollected(line.finder(), [](GameObject* member, const ScriptContext&) {
                 GameObject* formation = member->parent;
                 if (formation && formation->objectClass() == kFormation && formation->parent)
                     reparentObject(member, formation->parent);

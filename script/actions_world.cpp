@@ -80,44 +80,7 @@ Change changeOf(int keyword) {
     }
 }
 
-// ---- Actions that apply one effect to each result ----
-
-// The effect on one result; the operands the reader took before the finder are in the action.
-template <class Effect>
-class ActionEach : public CAction {
-public:
-    ActionEach(FinderPtr finder, Effect effect) : finder(std::move(finder)), effect(std::move(effect)) {}
-    void run(const ScriptContext& context) override {
-        forEachResult(*finder, context, [&](GameObject* result) { effect(result, context); });
-    }
-
-private:
-    FinderPtr finder;
-    Effect effect;
-};
-template <class Effect>
-std::unique_ptr<CAction> eachResult(FinderPtr finder, Effect effect) {
-    return std::make_unique<ActionEach<Effect>>(std::move(finder), std::move(effect));
-}
-
-// The same for effects that run scripts (events and packages), whose reactions may change what a
-// finder walks: the results are collected first.
-template <class Effect>
-class ActionEachCollected : public CAction {
-public:
-    ActionEachCollected(FinderPtr finder, Effect effect) : finder(std::move(finder)), effect(std::move(effect)) {}
-    void run(const ScriptContext& context) override {
-        forEachCollected(*finder, context, [&](GameObject* result) { effect(result, context); });
-    }
-
-private:
-    FinderPtr finder;
-    Effect effect;
-};
-template <class Effect>
-std::unique_ptr<CAction> eachCollected(FinderPtr finder, Effect effect) {
-    return std::make_unique<ActionEachCollected<Effect>>(std::move(finder), std::move(effect));
-}
+// ---- Actions that apply one effect to each pair of results ----
 
 // For each a of the first finder and each b of the second (restarted for every a).
 template <class Effect>

@@ -5,7 +5,6 @@
 
 #include "orders/game_time.h"
 #include "shell/frame_loop.h"
-#include "text/fatal.h"
 #include "shell/window.h"
 
 namespace {
@@ -110,17 +109,11 @@ void applyMouseCamera() {
     }
 }
 
-// The status line cannot draw text yet, so its notices are printed as well.
-void announce(const char* text) {
-    showNotice(text, kNoticeMs);
-    printTrace("%s\n", text);
-}
-
 void changeGameSpeed(float factor) {
     timeManager.gameSpeed *= factor;
     char text[64];
     std::snprintf(text, sizeof text, "Game speed: %g", double(timeManager.gameSpeed));
-    announce(text);
+    showNotice(text, kNoticeMs);
 }
 
 void runGameplayKeys() {
@@ -131,5 +124,5 @@ void runGameplayKeys() {
     }
     if (pressed(KeyNumpadAdd)) changeGameSpeed(2.0f);
     if (pressed(KeyNumpadSubtract)) changeGameSpeed(0.5f);
-    if (pressed(KeyS) && !held(KeyControl)) announce("Press CTRL+S to start the level.");
+    if (pressed(KeyS) && !held(KeyControl)) showNotice("Press CTRL+S to start the level.", kNoticeMs);
 }

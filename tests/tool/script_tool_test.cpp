@@ -180,6 +180,19 @@ TEST(ScriptTool, ActionsSequencesAndEventsChangeTheWorld) {
         << result.err;
 }
 
+// Greenvale's level answers "On Level Start" (sent when a game of it starts) with the muster.
+TEST(ScriptTool, TheValleyMustersItsGuardWhenAGameStarts) {
+    ProcessResult result = script(
+        "event 1000 ON_LEVEL_START\n"
+        "find FINDER_ALIAS \"Town Guard\"\n"
+        "self 3000\n"
+        "find FINDER_PLAYER\n"
+        "eval DISTANCE_BETWEEN HORIZONTAL FINDER_SPECIFIC_ID 1013 FINDER_SELF\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    // The recruit stands 3 m in front of the farm hand who trained it.
+    EXPECT_EQ(result.out, "1014 3000\n1001\n3.0000\n");
+}
+
 TEST(ScriptTool, DumpPrintsTheWorldAsTheLevelCommandDoes) {
     TempDir cwd;
     ProcessResult level = runTool({"--game-dir", kDemo, "level", kGreenvale}, cwd.path());

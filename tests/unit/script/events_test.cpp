@@ -231,6 +231,20 @@ TEST_F(EventsTest, ReactionsThatSendEachOtherEventsWithoutEndStopWithAFatalError
     EXPECT_EQ(itemOf(12, "Runs"), 1.0f);
 }
 
+TEST_F(EventsTest, ReactionProfilesChangeTheIndividualList) {
+    run("ACTION CHANGE_REACTION_PROFILE ADD First FINDER_SELF\n"
+        "ACTION ADD_REACTION First FINDER_SELF\n"
+        "ACTION ADD_REACTION Record FINDER_SELF");
+    EXPECT_EQ(object(11)->individualReactions, (std::vector<int>{reaction("First"), reaction("Record")}));
+    run("ACTION CHANGE_REACTION_PROFILE remove First FINDER_SELF\nACTION REMOVE_REACTION Leave FINDER_SELF");
+    EXPECT_EQ(object(11)->individualReactions, std::vector<int>{reaction("Record")});
+    ActionSequence unknown = block("ACTION CHANGE_REACTION_PROFILE ADD Nope FINDER_SELF");
+    EXPECT_NE(trace.text().find("WARNING: Reaction \"Nope\" in CHANGE_REACTION_PROFILE ADD not found!\n"),
+              std::string::npos);
+    runSequence(unknown, selfIs(11));
+    EXPECT_EQ(object(11)->individualReactions.size(), 1u);
+}
+
 TEST_F(EventsTest, AnUnfinishedBlockIsAnUnexpectedEnd) {
     FatalCapture capture;
     EXPECT_EQ(loadFailure("GAME_EVENT \"E\"\nREACTION \"R\"\n\tTRIGGERED_BY \"E\"\n"), "UEOF");
