@@ -4,11 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "gameset/gameset.h"
 #include "gameset/order_definitions.h"
 #include "orders/game_time.h"
@@ -19,8 +17,6 @@
 #include "world/world.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kMapTiles = 258;  // an edge of one: 256 × 256 tiles, 1,280 m square, to walk on
 
@@ -52,17 +48,9 @@ END_TASK
 
 // A world of walkers, each given the order, on a fresh game clock driven by hand.
 struct OrdersWorld {
-    fs::path root;
+    BenchGameSet gameSetFolder{"orders", kGameSet};
 
     OrdersWorld(int characters, const char* orderName) {
-        root = fs::temp_directory_path() /
-               ("orvale-orders-bench-" +
-                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        fs::create_directories(root / "saved" / "Veldmark Game Set");
-        std::ofstream(root / "saved" / "Veldmark Game Set" / "Bench.gs") << kGameSet;
-        settings.gameDir = root.string();
-        settings.gameSetVersion = 2;
-        loadGameSet("Veldmark Game Set\\Bench.gs");
         allocateMap(kMapTiles, kMapTiles);
         terrain.edge = 1;
         clearWorld();
@@ -70,13 +58,13 @@ struct OrdersWorld {
         setLevelObject(level);
         GameObject* player = createObject(definition(kPlayer, "Side"), level, 2);
         const COrder& order = gameSet.orderDefinitions[size_t(gameSet.orders.find(orderName))];
-        GameObject* target = nullptr;
+        // Where each walker is sent: a point across the map, level with it.
+        GameObject* target = createObject(definition(kCharacter, "Walker"), level, 99);
         for (int i = 0; i < characters; ++i) {
             GameObject* walker = createObject(definition(kCharacter, "Walker"), player, 100 + i);
             // Columns of 1,200 walkers 25 m apart from the west edge, each walking east.
             walker->placement.position[0] = 2.0f + 25.0f * float(i / 1200);
             walker->placement.position[2] = 2.0f + float(i % 1200);
-            if (!target) target = createObject(definition(kCharacter, "Walker"), level, 99);
             target->placement.position[0] = 1270.0f;
             target->placement.position[2] = walker->placement.position[2];
             assignOrder(walker, &order, kForgetEverythingElse, target);
@@ -92,15 +80,13 @@ struct OrdersWorld {
         clearWorld();
         FreeMap();
         platform::useSystemTicks();
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
     static void update() {
         platform::advanceTicks(33);
         gameUpdate();
     }
     static CObjectDefinition& definition(int objectClass, const char* name) {
-        return gameSet.definitions[size_t(findDefinition(objectClass, name))];
+        return BenchGameSet::definition(objectClass, name);
     }
 };
 
@@ -109,7 +95,7 @@ void runUpdates(benchmark::State& state, const char* order) {
     OrdersWorld world(characters, order);
     for (auto _ : state) OrdersWorld::update();
     state.SetItemsProcessed(state.iterations() * characters);
-    state.counters["us per character"] = benchmark::Counter(
+    state.counters["time per character"] = benchmark::Counter(
         double(state.iterations()) * characters, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
