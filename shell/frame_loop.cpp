@@ -114,7 +114,12 @@ void drawFrame() {
 
 void runFramePass() {
     // The 0 key steps a paused game by one frame; pressed while it runs, the frame is not doubled.
-    if (frameState.gameRunning || input.keyPressed[platform::Key0]) gameUpdate();
+    // While the game stands, each pass restarts the real clock, so that a step covers one frame
+    // and not all the time since the game stopped.
+    if (frameState.gameRunning || input.keyPressed[platform::Key0])
+        gameUpdate();
+    else
+        resetRealClock();
     if (!input.minimised) drawFrame();
     pumpMessages();
     if (input.keyPressed[platform::KeyEnter]) frameState.inGameInterface = !frameState.inGameInterface;

@@ -94,6 +94,42 @@ TEST_F(FrameLoop, GameplayShortcutsCanBeSwitchedOff) {
     EXPECT_FALSE(frameState.notice.exists);
 }
 
+TEST_F(FrameLoop, TheClockKeysStepStartAndSpeedUpTheGame) {
+    platform::driveTicksByHand(1000);
+    resetGameTime();
+    timeManager.gameSpeed = 1.0f;
+    frameState.gameRunning = false;
+    platform::advanceTicks(500);
+    runFramePass();
+    EXPECT_EQ(timeManager.currentTime, 0.0f) << "a stopped game stands";
+    // 0 steps one frame: the update runs at the start of the pass after the key's pump.
+    messages.keyDown(Key0);
+    runFramePass();
+    platform::advanceTicks(40);
+    runFramePass();
+    EXPECT_FLOAT_EQ(timeManager.currentTime, 0.04f) << "one frame, not the time since the game stopped";
+    platform::advanceTicks(900);
+    messages.keyDown(KeyP);
+    runFramePass();
+    EXPECT_TRUE(frameState.gameRunning);
+    platform::advanceTicks(30);
+    runFramePass();
+    EXPECT_FLOAT_EQ(timeManager.currentTime, 0.07f) << "the pause is not counted";
+    messages.keyDown(KeyNumpadAdd);
+    runFramePass();
+    EXPECT_EQ(timeManager.gameSpeed, 2.0f);
+    EXPECT_EQ(frameState.notice.text, "Game speed: 2");
+    messages.keyDown(KeyNumpadSubtract);
+    runFramePass();
+    EXPECT_EQ(frameState.notice.text, "Game speed: 1");
+    messages.keyDown(KeyP);
+    runFramePass();
+    EXPECT_FALSE(frameState.gameRunning);
+    platform::useSystemTicks();
+    timeManager.gameSpeed = 1.0f;
+    resetGameTime();
+}
+
 struct MoveCase {
     const char* name;
     std::vector<int> keys;
