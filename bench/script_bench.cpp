@@ -42,6 +42,21 @@ EQUATION "Strong"
 		ENODE ITEM_VALUE "Iron" FINDER_CANDIDATE
 		ENODE CONSTANT 2
 END_EQUATION
+OBJECT_FINDER_DEFINITION "Everyone"
+	FINDER_SUBORDINATES OF_CLASS CHARACTER
+		FINDER_LEVEL
+END_OBJECT_FINDER_DEFINITION
+DECLARE_ITEM "Gold"
+GAME_EVENT "On Payday"
+REACTION "Earn"
+	TRIGGERED_BY "On Payday"
+	ACTION INCREASE_ITEM "Gold" FINDER_SELF CONSTANT 2
+END_REACTION
+REACTION "Spend"
+	TRIGGERED_BY "On Payday"
+	ACTION DECREASE_ITEM "Iron" FINDER_PACKAGE_SENDER CONSTANT 1
+	ACTION SET_ITEM "Iron" FINDER_SELF ITEM_VALUE "Gold" FINDER_SELF
+END_REACTION
 )";
 
 // The game set, and a world whose characters stand on a grid: half of them of each player.
@@ -186,5 +201,35 @@ void BM_ConditionChainOfDepth20(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * (20 * 4 + 1));
 }
 BENCHMARK(BM_ConditionChainOfDepth20);
+
+// One event sent to every character of the world, each of which answers it with two reactions
+// that change items (one individual, one it is given as well): microseconds per object.
+void BM_EventToEveryCharacter(benchmark::State& state) {
+    ScriptWorld& bench = scriptWorld();
+    int earn = gameSet.reactions.find("Earn");
+    int spend = gameSet.reactions.find("Spend");
+    std::vector<ObjectHandle> characters;
+    for (int i = 0; i < kCharacters; ++i) {
+        GameObject* walker = findObjectById(uint32_t(100 + i));
+        addIndividualReaction(walker, earn);
+        addIndividualReaction(walker, spend);
+        characters.push_back(handleOf(walker));
+    }
+    std::string text = "ACTION SEND_EVENT \"On Payday\" FINDER_RESULTS Everyone\nEND_X\n";
+    ScriptLines lines(text.c_str());
+    ActionSequence sequence = readActionBlock(lines);
+    ScriptContext context;
+    context.self = handleOf(bench.centre);
+    for (auto _ : state) runSequence(sequence, context);
+    for (ObjectHandle handle : characters) {
+        removeIndividualReaction(resolve(handle), earn);
+        removeIndividualReaction(resolve(handle), spend);
+    }
+    state.SetItemsProcessed(state.iterations() * kCharacters);
+    // Seconds per object; the report shows it scaled (u for microseconds).
+    state.counters["per object"] = benchmark::Counter(double(state.iterations()) * kCharacters,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EventToEveryCharacter)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Script lines made of arbitrary text must be read and run to a result or to a fatal error, never to
-// a crash or a hang. A small game set (equations and finder definitions to call, names to name) and
-// a small world on a small map are made once. Each line of the input is read as a value determiner,
-// an object finder and a position determiner, and each is run; then the whole input is read as the
-// body of an equation, of a finder definition and of an action block, and those are run too.
+// a crash or a hang. A small game set (equations, finder definitions, sequences, reactions,
+// packages and object creations to call, names to name) and a small map are made once; the small
+// world on it is made afresh for every input, since actions change it. Each line of the input is
+// read as a value determiner, an object finder, a position determiner and an action line, and each
+// is run; then the whole input is read as the body of an equation, of a finder definition and of an
+// action block, and those are run too.
 //
 // Lines are cut to their first 12 words: each FINDER_NEAREST_TO_SATISFY on a line runs its
 // condition for every object around, so deep nesting on one line multiplies running time without
@@ -20,6 +22,7 @@
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "terrain/terrain.h"
+#include "orders/game_time.h"
 #include "world/world.h"
 
 namespace {
@@ -85,6 +88,44 @@ TASK "Dig"
 	CLASS_TYPE MOVE
 	IN_TASK_CATEGORY "Labour"
 END_TASK
+TYPE_TAG "Upgrade"
+GAME_EVENT "On Bell"
+FORMATION "Line"
+END_FORMATION
+MARKER "Flag"
+END_MARKER
+CHARACTER_EXTENSION "Walker"
+	MAP_TYPE_TAG "Upgrade" BUILDING "Hut"
+	INTRINSIC_REACTION "Echo"
+END_CHARACTER_EXTENSION
+ACTION_SEQUENCE "Again"
+	ACTION EXECUTE_SEQUENCE "Again" FINDER_SELF
+END_ACTION_SEQUENCE
+ACTION_SEQUENCE "Grow"
+	ACTION INCREASE_ITEM "Iron" FINDER_SELF CONSTANT 1
+END_ACTION_SEQUENCE
+REACTION "Echo"
+	TRIGGERED_BY "On Bell"
+	TRIGGERED_BY "Rich"
+	ACTION SEND_EVENT "On Bell" FINDER_ALIAS "Heroes"
+END_REACTION
+PACKAGE_RECEIPT_TRIGGER "Rich"
+	TRIGGERED_BY ON_TERMINATION
+	ASSESSMENT "Twice Iron"
+END_PACKAGE_RECEIPT_TRIGGER
+PACKAGE "Gift"
+	ITEM_MODIFICATION INCREASE "Iron" CONSTANT 2
+	RELATED_PARTY FINDER_SELF
+	GAME_EVENT "On Bell"
+END_PACKAGE
+OBJECT_CREATION "Copy"
+	MAPPED_TYPE_TO_CREATE "Upgrade" FINDER_SELF
+	CONTROLLER FINDER_PLAYER
+	MATCH_APPEARANCE_OF FINDER_SELF
+	POST_CREATION_SEQUENCE
+		ACTION SEND_PACKAGE "Gift" FINDER_CREATOR
+	END_POST_CREATION_SEQUENCE
+END_OBJECT_CREATION
 )";
 
 CObjectDefinition& definition(int objectClass, const char* name) {
@@ -98,8 +139,8 @@ GameObject* place(GameObject* object, float x, float z, float yaw) {
     return object;
 }
 
-// Two players with a few characters and a hut on a 50 × 50 m map, one of them busy with an order.
-void makeWorld() {
+// The game set and a 50 × 50 m map.
+void loadGameSetAndMap() {
     static const FuzzFolder folder("script-fuzz");
     writeFuzzFile(folder.root / "saved" / "Veldmark Game Set" / "S.gs", kGameSet);
     settings = Settings{};
@@ -108,7 +149,13 @@ void makeWorld() {
     loadGameSet("Veldmark Game Set\\S.gs");
     allocateMap(12, 12);
     terrain.edge = 1;
+}
+
+// Two players with a few characters and a hut, one of them busy with an order.
+void makeWorld() {
     clearWorld();
+    resetGameTime();
+    world.nextUniqueId = 100;
     GameObject* level = createObject(definition(kLevel, "Land"), nullptr, 1);
     setLevelObject(level);
     GameObject* first = createObject(definition(kPlayer, "Side"), level, 2);
@@ -178,6 +225,7 @@ void runFinder(CFinder& finder, const ScriptContext& context) {
 void readLines(const std::string& text, const ScriptContext& context) {
     auto line = std::make_unique<TextLine>();
     for (const char* position = text.c_str(); *position;) {
+        const char* start = position;
         position = line->read(position);
         survivingFatalErrors([&] {
             WordCursor words(line->words, line->count);
@@ -191,6 +239,11 @@ void readLines(const std::string& text, const ScriptContext& context) {
             WordCursor words(line->words, line->count);
             Placement placement;
             readPosition(words)->compute(context, placement);
+        });
+        // As an action line; a flow action's block is what follows it in the input.
+        survivingFatalErrors([&] {
+            ScriptLines lines(start);
+            if (lines.nextOrEnd() && lines.line().count >= 2) readAction(lines)->run(context);
         });
     }
 }
@@ -216,9 +269,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::FILE* nowhere = std::fopen("/dev/null", "w");
     throwOnFatalErrors();
     setTraceStream(nowhere);
-    static const bool made = (makeWorld(), true);
-    (void)made;
+    static const bool loaded = (loadGameSetAndMap(), true);
+    (void)loaded;
     if (size > 4096) return 0;
+    maxSequenceRepeats = 100;
+    makeWorld();
     std::string text = shortLines(std::string(reinterpret_cast<const char*>(data), size));
     // Both editions read OBJECT_ID differently.
     settings.gameSetVersion = size % 2 ? 1 : 2;

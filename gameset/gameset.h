@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gameset/order_definitions.h"
+#include "script/reactions.h"
 #include "script/script.h"
 #include "text/growbuffer.h"
 
@@ -285,6 +286,10 @@ struct GameSet {
     std::vector<COrder> orderDefinitions;                     // per order
     std::vector<CTask> taskDefinitions;                       // per task
     std::vector<COrderAssignment> orderAssignmentDefinitions;  // per order assignment
+    std::vector<Reaction> reactionDefinitions;                 // per reaction
+    std::vector<PackageReceiptTrigger> receiptTriggerDefinitions;  // per package receipt trigger
+    std::vector<Package> packageDefinitions;                   // per package
+    std::vector<CObjectCreation> objectCreationDefinitions;    // per object creation
     // DEFAULT_VALUE_TAG_INTERPRETATION, per value tag.
     std::vector<std::optional<ScriptValue>> defaultValueTagInterpretations;
     // Keywords the script readers did not know, each once per family, in the order first read;

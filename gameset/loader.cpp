@@ -10,6 +10,7 @@
 #include "script/reading.h"
 #include "shell/settings.h"
 #include "text/fatal.h"
+#include "text/problems.h"
 #include "text/reading_position.h"
 
 const char* const kBlockKeywords[kBlockKeywordCount] = {
@@ -353,6 +354,30 @@ const char* readActionSequenceBlock(const char* text, const BlockHeader& header)
     return lines.position();
 }
 
+// A block read by one of the script's block readers into the slot of its name. The reader stops
+// at the first line that begins with END_; when that is not the block's own closing line, the rest
+// of the block is skipped to it, as pass 0 skipped the whole block.
+template <class Record, void (*Read)(ScriptLines&, Record&), std::vector<Record> GameSet::*Slots,
+          GrowStringList GameSet::*Names>
+const char* readScriptBlock(const char* text, const BlockHeader& header) {
+    ScriptLines lines(text);
+    Record scratch;
+    Read(lines, slotOf(gameSet.*Slots, gameSet.*Names, header, scratch));
+    const char* closingLine = kBlockKinds[header.keyword].closingLine;
+    if (std::strcmp(lines.line().words[0], closingLine) == 0) return lines.position();
+    return SkipToKeywordLine(lines.position(), closingLine);
+}
+const BlockReader readReactionBlock =
+    readScriptBlock<Reaction, readReaction, &GameSet::reactionDefinitions, &GameSet::reactions>;
+const BlockReader readReceiptTriggerBlock =
+    readScriptBlock<PackageReceiptTrigger, readPackageReceiptTrigger, &GameSet::receiptTriggerDefinitions,
+                    &GameSet::packageReceiptTriggers>;
+const BlockReader readPackageBlock =
+    readScriptBlock<Package, readPackage, &GameSet::packageDefinitions, &GameSet::packages>;
+const BlockReader readObjectCreationBlock =
+    readScriptBlock<CObjectCreation, readObjectCreation, &GameSet::objectCreationDefinitions,
+                    &GameSet::objectCreations>;
+
 // Indexed by BlockKeyword; null: nothing to read, the block's lines are met as top-level lines.
 const BlockReader kPass1Readers[kBlockKeywordCount] = {
     nullptr,                            // DECLARE_ITEM
@@ -394,7 +419,7 @@ const BlockReader kPass1Readers[kBlockKeywordCount] = {
     nullptr,                            // DECLARE_ASSOCIATE_CATEGORY
     readOrder,                          // ORDER
     readTask,                           // TASK
-    skipBlock,                          // REACTION
+    readReactionBlock,                 // REACTION
     nullptr,                            // DIPLOMATIC_LADDER
     readDefaultDiplomaticStatus,        // DEFAULT_DIPLOMATIC_STATUS
     readEquationBlock,                  // INDEV_EQUATION
@@ -403,15 +428,15 @@ const BlockReader kPass1Readers[kBlockKeywordCount] = {
     readEquationBlock,                  // EQUATION
     readFinderDefinitionBlock,          // OBJECT_FINDER_DEFINITION
     nullptr,                            // TYPE_TAG
-    skipBlock,                          // OBJECT_CREATION
+    readObjectCreationBlock,           // OBJECT_CREATION
     nullptr,                            // GAME_EVENT
-    skipBlock,                          // PACKAGE_RECEIPT_TRIGGER
+    readReceiptTriggerBlock,           // PACKAGE_RECEIPT_TRIGGER
     nullptr,                            // VALUE_TAG
     readDefaultValueTagInterpretation,  // DEFAULT_VALUE_TAG_INTERPRETATION
     readOrderAssignment,                // ORDER_ASSIGNMENT
     nullptr,                            // ORDER_CATEGORY
     nullptr,                            // TASK_CATEGORY
-    skipBlock,                          // PACKAGE
+    readPackageBlock,                  // PACKAGE
     skipBlock,                          // GAME_TEXT_WINDOW
     skipBlock,                          // 3D_CLIP
     skipBlock,                          // CAMERA_PATH
@@ -527,6 +552,10 @@ void allocateSlots() {
     allocateNamed(gameSet.orderDefinitions, gameSet.orders);
     allocateNamed(gameSet.taskDefinitions, gameSet.tasks);
     gameSet.orderAssignmentDefinitions.resize(gameSet.orderAssignments.count);
+    gameSet.reactionDefinitions.resize(gameSet.reactions.count);
+    gameSet.receiptTriggerDefinitions.resize(gameSet.packageReceiptTriggers.count);
+    gameSet.packageDefinitions.resize(gameSet.packages.count);
+    gameSet.objectCreationDefinitions.resize(gameSet.objectCreations.count);
     gameSet.defaultValueTagInterpretations.resize(gameSet.valueTags.count);
 }
 
@@ -575,6 +604,7 @@ void reportMissingName(const char* what, const char* name) {
     std::string place = readingPlace();
     if (!place.empty()) place += ": ";
     printTrace("%sno %s \"%s\"\n", place.c_str(), what, name ? name : "");
+    noteProblem("no %s \"%s\"", what, name ? name : "");
 }
 
 const char* readBodyLine(const char* text, TextLine& line, const char* endOfTextMessage) {

@@ -1,13 +1,19 @@
-// Actions and action sequences: reading action lines and blocks, and running sequences. The
-// action classes themselves fill the rows of the keyword table at the end of this file; rows whose
-// action is not built yet read placeholders.
+// Actions and action sequences: reading action lines and blocks, the flow actions, the actions that
+// wait for a later runtime, and running sequences. The other action families fill their rows of
+// the keyword table from files of their own.
 
 #include "script/actions.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "script/script_local.h"
+#include "shell/random.h"
 #include "text/fatal.h"
+#include "text/problems.h"
+
+int64_t maxSequenceRepeats = 1000000;
 
 namespace {
 
@@ -28,146 +34,248 @@ private:
     int name;  // in the game set's unknown action names
 };
 
-// Keywords 80 to 117: accepted and ignored; nothing after the keyword is read.
-class ActionDoNothing : public CAction {
-public:
-    void run(const ScriptContext&) override {}
-};
-
 std::unique_ptr<CAction> readDoNothing(ActionLine&) {
     return std::make_unique<ActionDoNothing>();
 }
 
-// ---- Placeholders ----
+// ---- Flow ----
 
-std::unique_ptr<ActionPlaceholder> placeholderOf(ActionLine& line) {
-    return std::make_unique<ActionPlaceholder>(line.words.copyWords(0));
-}
-
-std::unique_ptr<CAction> readPlaceholder(ActionLine& line) {
-    return placeholderOf(line);
-}
-
-std::unique_ptr<CAction> readUponConditionPlaceholder(ActionLine& line) {
-    auto action = placeholderOf(line);
-    action->condition = readValue(line.words);
-    ConditionBlocks blocks = readConditionBlocks(line.lines);
-    action->blocks.push_back(std::move(blocks.then));
-    action->blocks.push_back(std::move(blocks.otherwise));
-    return action;
-}
-
-std::unique_ptr<CAction> readOneAtRandomPlaceholder(ActionLine& line) {
-    auto action = placeholderOf(line);
-    action->blocks.push_back(readActionBlock(line.lines));
-    return action;
-}
-
-void readCasesInto(ActionPlaceholder& action, ScriptLines& lines) {
-    for (SwitchCase& entry : readSwitchCases(lines)) {
-        action.caseValues.push_back(std::move(entry.value));
-        action.blocks.push_back(std::move(entry.block));
+class ActionExecuteSequence : public CAction {
+public:
+    ActionExecuteSequence(int sequence, FinderPtr finder, ValuePtr count)
+        : sequence(sequence), finder(std::move(finder)), count(std::move(count)) {}
+    void run(const ScriptContext& context) override {
+        int64_t times = 1;
+        if (count) {
+            float wanted = count->evaluate(context);
+            if (!(wanted > 0.0f)) return;
+            times = std::min(truncated(std::ceil(wanted)), maxSequenceRepeats);
+        }
+        ScriptContext call = context;
+        call.sequenceExecutor = context.self;
+        forEachCollected(*finder, context, [&](GameObject* result) {
+            call.self = handleOf(result);
+            for (int64_t i = 0; i < times; ++i) runNamedSequence(sequence, call);
+        });
     }
+
+private:
+    int sequence;
+    FinderPtr finder;
+    ValuePtr count;  // REPEAT_SEQUENCE only
+};
+
+std::unique_ptr<CAction> readExecuteSequence(ActionLine& line) {
+    int sequence = line.required(gameSet.actionSequences);
+    FinderPtr finder = line.finder();
+    ValuePtr count = line.keyword == kActRepeatSequence ? line.value() : nullptr;
+    return std::make_unique<ActionExecuteSequence>(sequence, std::move(finder), std::move(count));
 }
 
-std::unique_ptr<CAction> readSwitchConditionPlaceholder(ActionLine& line) {
-    auto action = placeholderOf(line);
-    action->condition = readValue(line.words);
-    readCasesInto(*action, line.lines);
-    return action;
+class ActionUponCondition : public CAction {
+public:
+    ActionUponCondition(ValuePtr condition, ConditionBlocks blocks)
+        : condition(std::move(condition)), blocks(std::move(blocks)) {}
+    void run(const ScriptContext& context) override {
+        if (condition->evaluate(context) > 0.0f) runSequence(blocks.then, context);
+        else if (blocks.hasElse) runSequence(blocks.otherwise, context);
+    }
+
+private:
+    ValuePtr condition;
+    ConditionBlocks blocks;
+};
+
+std::unique_ptr<CAction> readUponCondition(ActionLine& line) {
+    ValuePtr condition = line.value();
+    return std::make_unique<ActionUponCondition>(std::move(condition), readConditionBlocks(line.lines));
 }
 
-std::unique_ptr<CAction> readSwitchHighestPlaceholder(ActionLine& line) {
-    auto action = placeholderOf(line);
-    readCasesInto(*action, line.lines);
-    return action;
+class ActionExecuteOneAtRandom : public CAction {
+public:
+    explicit ActionExecuteOneAtRandom(ActionSequence block) : block(std::move(block)) {}
+    void run(const ScriptContext& context) override {
+        // An empty block has nothing to pick, and no number is drawn for it.
+        if (block.actions.empty()) return;
+        size_t pick = size_t(unsigned(randomNumber())) % block.actions.size();
+        ScriptCall call;
+        block.actions[pick]->run(context);
+    }
+
+private:
+    ActionSequence block;
+};
+
+std::unique_ptr<CAction> readOneAtRandom(ActionLine& line) {
+    return std::make_unique<ActionExecuteOneAtRandom>(readActionBlock(line.lines));
+}
+
+class ActionSwitch : public CAction {
+public:
+    ActionSwitch(ValuePtr condition, std::vector<SwitchCase> cases)
+        : condition(std::move(condition)), cases(std::move(cases)) {}
+    void run(const ScriptContext& context) override {
+        if (condition) runMatching(context);
+        else runHighest(context);
+    }
+
+private:
+    ValuePtr condition;  // SWITCH_CONDITION; none for SWITCH_HIGHEST
+    std::vector<SwitchCase> cases;
+
+    void runMatching(const ScriptContext& context) {
+        float wanted = condition->evaluate(context);
+        for (SwitchCase& entry : cases)
+            if (entry.value->evaluate(context) == wanted) runSequence(entry.block, context);
+    }
+    void runHighest(const ScriptContext& context) {
+        SwitchCase* best = nullptr;
+        float bestValue = 0.0f;
+        for (SwitchCase& entry : cases) {
+            float value = entry.value->evaluate(context);
+            if (!best || value > bestValue) {
+                best = &entry;
+                bestValue = value;
+            }
+        }
+        if (best) runSequence(best->block, context);
+    }
+};
+
+std::unique_ptr<CAction> readSwitch(ActionLine& line) {
+    ValuePtr condition = line.keyword == kActSwitchCondition ? line.value() : nullptr;
+    return std::make_unique<ActionSwitch>(std::move(condition), readSwitchCases(line.lines));
+}
+
+// ---- Waiting for a later runtime ----
+
+// The operands of the waiting actions: F finder, V value, P position, a order assignment (not
+// checked), c clip, k camera path, W game text window (all three required), w game text window
+// whose unknown name makes the action do nothing, s SKIP_ACTIONS or nothing.
+const char* waitingOperands(int keyword) {
+    switch (keyword) {
+        case kActAssignOrderVia: return "aF";
+        case kActDisplayGameTextWindow: return "wF";
+        case kActHideGameTextWindow: return "WF";
+        case kActPlayClip: return "cF";
+        case kActSnapCameraToPosition: return "PF";
+        case kActPlayCameraPath: return "kF";
+        case kActInterpolateCameraToPosition: return "PVF";
+        case kActInterpolateCameraToStoredPosition: return "VF";
+        case kActTerminateThisTask:
+        case kActTerminateThisOrder: return "";
+        default: return "F";
+    }
 }
 
 }  // namespace
 
+std::unique_ptr<CAction> readWaiting(ActionLine& line) {
+    auto action = std::make_unique<ActionWaiting>();
+    for (const char* operand = waitingOperands(line.keyword); *operand; ++operand) {
+        switch (*operand) {
+            case 'F': action->finders.push_back(line.finder()); break;
+            case 'V': action->values.push_back(line.value()); break;
+            case 'P': action->positions.push_back(line.position()); break;
+            case 'a': line.optional(gameSet.orderAssignments, "order assignment"); break;
+            case 'c': line.required(gameSet.clips); break;
+            case 'k': line.required(gameSet.cameraPaths); break;
+            case 'W': line.required(gameSet.textWindows); break;
+            case 'w':
+                if (line.optional(gameSet.textWindows, "game text window") < 0) return std::make_unique<ActionDoNothing>();
+                break;
+        }
+    }
+    return action;
+}
+
+void ActionWaiting::run(const ScriptContext&) {
+    printTrace("NOT YET RUN: %s\n", source.c_str());
+}
+
 // ---- The keyword table ----
 
 const ActionKeyword kActionKeywords[] = {
-    {"REMOVE", readPlaceholder},
-    {"CREATE_OBJECT", readPlaceholder},
-    {"EXECUTE_SEQUENCE", readPlaceholder},
-    {"REPEAT_SEQUENCE", readPlaceholder},
-    {"SET_ITEM", readPlaceholder},
-    {"INCREASE_ITEM", readPlaceholder},
-    {"DECREASE_ITEM", readPlaceholder},
-    {"UPON_CONDITION", readUponConditionPlaceholder},
-    {"CREATE_OBJECT_VIA", readPlaceholder},
-    {"SEND_EVENT", readPlaceholder},
-    {"CLEAR_ALIAS", readPlaceholder},
-    {"ASSIGN_ALIAS", readPlaceholder},
-    {"UNASSIGN_ALIAS", readPlaceholder},
-    {"DISABLE", readPlaceholder},
-    {"ENABLE", readPlaceholder},
-    {"CLEAR_ASSOCIATES", readPlaceholder},
-    {"REGISTER_ASSOCIATES", readPlaceholder},
-    {"DEREGISTER_ASSOCIATES", readPlaceholder},
-    {"EXECUTE_ONE_AT_RANDOM", readOneAtRandomPlaceholder},
-    {"TRACE_VALUE", readPlaceholder},
-    {"TRACE_FINDER_RESULTS", readPlaceholder},
-    {"TERMINATE_THIS_TASK", readPlaceholder},
-    {"TRACE", readPlaceholder},
-    {"ASSIGN_ORDER_VIA", readPlaceholder},
-    {"TERMINATE_TASK", readPlaceholder},
-    {"TERMINATE_ORDER", readPlaceholder},
-    {"TERMINATE_THIS_ORDER", readPlaceholder},
-    {"CANCEL_ORDER", readPlaceholder},
-    {"TRANSFER_CONTROL", readPlaceholder},
-    {"SWITCH_APPEARANCE", readPlaceholder},
-    {"CONVERT_TO", readPlaceholder},
-    {"CONVERT_ACCORDING_TO_TAG", readPlaceholder},
-    {"EXECUTE_SEQUENCE_AFTER_DELAY", readPlaceholder},
-    {"EXECUTE_SEQUENCE_OVER_PERIOD", readPlaceholder},
-    {"REPEAT_SEQUENCE_OVER_PERIOD", readPlaceholder},
-    {"ADD_REACTION", readPlaceholder},
-    {"REMOVE_REACTION", readPlaceholder},
-    {"CHANGE_REACTION_PROFILE", readPlaceholder},
-    {"SET_SCALE", readPlaceholder},
-    {"TERMINATE", readPlaceholder},
-    {"SINK_AND_REMOVE", readPlaceholder},
-    {"SEND_PACKAGE", readPlaceholder},
-    {"SET_SELECTABLE", readPlaceholder},
-    {"SET_TARGETABLE", readPlaceholder},
-    {"SET_RENDERABLE", readPlaceholder},
-    {"SWITCH_CONDITION", readSwitchConditionPlaceholder},
-    {"SWITCH_HIGHEST", readSwitchHighestPlaceholder},
-    {"DISPLAY_GAME_TEXT_WINDOW", readPlaceholder},
-    {"HIDE_GAME_TEXT_WINDOW", readPlaceholder},
-    {"HIDE_CURRENT_GAME_TEXT_WINDOW", readPlaceholder},
-    {"PLAY_CLIP", readPlaceholder},
-    {"SNAP_CAMERA_TO_POSITION", readPlaceholder},
-    {"FACE_TOWARDS", readPlaceholder},
-    {"IDENTIFY_AND_MARK_CLUSTERS", readPlaceholder},
-    {"STORE_CAMERA_POSITION", readPlaceholder},
-    {"SNAP_CAMERA_TO_STORED_POSITION", readPlaceholder},
-    {"SET_INDEXED_ITEM", readPlaceholder},
-    {"INCREASE_INDEXED_ITEM", readPlaceholder},
-    {"DECREASE_INDEXED_ITEM", readPlaceholder},
-    {"SET_RECONNAISSANCE", readPlaceholder},
-    {"ENABLE_DIPLOMATIC_REPORT_WINDOW", readPlaceholder},
-    {"DISABLE_DIPLOMATIC_REPORT_WINDOW", readPlaceholder},
-    {"ENABLE_TRIBUTES_WINDOW", readPlaceholder},
-    {"DISABLE_TRIBUTES_WINDOW", readPlaceholder},
-    {"COPY_FACING_OF", readPlaceholder},
-    {"TELEPORT", readPlaceholder},
-    {"LOCK_TIME", readPlaceholder},
-    {"UNLOCK_TIME", readPlaceholder},
-    {"REMOVE_MULTIPLAYER_PLAYER", readPlaceholder},
-    {"REEVALUATE_TASK_TARGET", readPlaceholder},
-    {"CREATE_FORMATION", readPlaceholder},
-    {"CREATE_FORMATION_REFERENCE", readPlaceholder},
-    {"CHANGE_DIPLOMATIC_STATUS", readPlaceholder},
-    {"DISBAND_FORMATION", readPlaceholder},
-    {"LEAVE_FORMATION", readPlaceholder},
-    {"PLAY_CAMERA_PATH", readPlaceholder},
-    {"STOP_CAMERA_PATH_PLAYBACK", readPlaceholder},
-    {"INTERPOLATE_CAMERA_TO_POSITION", readPlaceholder},
-    {"SKIP_CAMERA_PATH_PLAYBACK", readPlaceholder},
-    {"INTERPOLATE_CAMERA_TO_STORED_POSITION", readPlaceholder},
+    {"REMOVE", readObjectAction},
+    {"CREATE_OBJECT", readObjectAction},
+    {"EXECUTE_SEQUENCE", readExecuteSequence},
+    {"REPEAT_SEQUENCE", readExecuteSequence},
+    {"SET_ITEM", readWorldAction},
+    {"INCREASE_ITEM", readWorldAction},
+    {"DECREASE_ITEM", readWorldAction},
+    {"UPON_CONDITION", readUponCondition},
+    {"CREATE_OBJECT_VIA", readObjectAction},
+    {"SEND_EVENT", readWorldAction},
+    {"CLEAR_ALIAS", readWorldAction},
+    {"ASSIGN_ALIAS", readWorldAction},
+    {"UNASSIGN_ALIAS", readWorldAction},
+    {"DISABLE", readWorldAction},
+    {"ENABLE", readWorldAction},
+    {"CLEAR_ASSOCIATES", readWorldAction},
+    {"REGISTER_ASSOCIATES", readWorldAction},
+    {"DEREGISTER_ASSOCIATES", readWorldAction},
+    {"EXECUTE_ONE_AT_RANDOM", readOneAtRandom},
+    {"TRACE_VALUE", readWorldAction},
+    {"TRACE_FINDER_RESULTS", readWorldAction},
+    {"TERMINATE_THIS_TASK", readWaiting},
+    {"TRACE", readWorldAction},
+    {"ASSIGN_ORDER_VIA", readWaiting},
+    {"TERMINATE_TASK", readWaiting},
+    {"TERMINATE_ORDER", readWaiting},
+    {"TERMINATE_THIS_ORDER", readWaiting},
+    {"CANCEL_ORDER", readWaiting},
+    {"TRANSFER_CONTROL", readObjectAction},
+    {"SWITCH_APPEARANCE", readWorldAction},
+    {"CONVERT_TO", readObjectAction},
+    {"CONVERT_ACCORDING_TO_TAG", readObjectAction},
+    {"EXECUTE_SEQUENCE_AFTER_DELAY", readWorldAction},
+    {"EXECUTE_SEQUENCE_OVER_PERIOD", readWorldAction},
+    {"REPEAT_SEQUENCE_OVER_PERIOD", readWorldAction},
+    {"ADD_REACTION", readWorldAction},
+    {"REMOVE_REACTION", readWorldAction},
+    {"CHANGE_REACTION_PROFILE", readWorldAction},
+    {"SET_SCALE", readWorldAction},
+    {"TERMINATE", readObjectAction},
+    {"SINK_AND_REMOVE", readObjectAction},
+    {"SEND_PACKAGE", readWorldAction},
+    {"SET_SELECTABLE", readWorldAction},
+    {"SET_TARGETABLE", readWorldAction},
+    {"SET_RENDERABLE", readWorldAction},
+    {"SWITCH_CONDITION", readSwitch},
+    {"SWITCH_HIGHEST", readSwitch},
+    {"DISPLAY_GAME_TEXT_WINDOW", readWaiting},
+    {"HIDE_GAME_TEXT_WINDOW", readWaiting},
+    {"HIDE_CURRENT_GAME_TEXT_WINDOW", readWaiting},
+    {"PLAY_CLIP", readWaiting},
+    {"SNAP_CAMERA_TO_POSITION", readWaiting},
+    {"FACE_TOWARDS", readObjectAction},
+    {"IDENTIFY_AND_MARK_CLUSTERS", readObjectAction},
+    {"STORE_CAMERA_POSITION", readWaiting},
+    {"SNAP_CAMERA_TO_STORED_POSITION", readWaiting},
+    {"SET_INDEXED_ITEM", readWorldAction},
+    {"INCREASE_INDEXED_ITEM", readWorldAction},
+    {"DECREASE_INDEXED_ITEM", readWorldAction},
+    {"SET_RECONNAISSANCE", readWorldAction},
+    {"ENABLE_DIPLOMATIC_REPORT_WINDOW", readWorldAction},
+    {"DISABLE_DIPLOMATIC_REPORT_WINDOW", readWorldAction},
+    {"ENABLE_TRIBUTES_WINDOW", readWorldAction},
+    {"DISABLE_TRIBUTES_WINDOW", readWorldAction},
+    {"COPY_FACING_OF", readObjectAction},
+    {"TELEPORT", readObjectAction},
+    {"LOCK_TIME", readWorldAction},
+    {"UNLOCK_TIME", readWorldAction},
+    {"REMOVE_MULTIPLAYER_PLAYER", readWorldAction},
+    {"REEVALUATE_TASK_TARGET", readWorldAction},
+    {"CREATE_FORMATION", readObjectAction},
+    {"CREATE_FORMATION_REFERENCE", readObjectAction},
+    {"CHANGE_DIPLOMATIC_STATUS", readWorldAction},
+    {"DISBAND_FORMATION", readObjectAction},
+    {"LEAVE_FORMATION", readObjectAction},
+    {"PLAY_CAMERA_PATH", readWaiting},
+    {"STOP_CAMERA_PATH_PLAYBACK", readWaiting},
+    {"INTERPOLATE_CAMERA_TO_POSITION", readWaiting},
+    {"SKIP_CAMERA_PATH_PLAYBACK", readWaiting},
+    {"INTERPOLATE_CAMERA_TO_STORED_POSITION", readWaiting},
     // Accepted and ignored.
     {"STOP_SOUND", readDoNothing},
     {"PLAY_SOUND", readDoNothing},
@@ -220,16 +328,23 @@ int findActionKeyword(const char* word) {
 
 }  // namespace
 
-std::unique_ptr<CAction> readAction(ScriptLines& lines) {
+std::unique_ptr<CAction> readAction(ScriptLines& lines, int first) {
     ReadNesting nesting;
     TextLine& line = lines.line();
     // The first word is not looked at; by convention it is ACTION.
-    WordCursor words(line.words, line.count, 1);
+    WordCursor words(line.words, line.count, first + 1);
     const char* word = words.take();
     int keyword = findActionKeyword(word);
-    if (keyword < 0) return std::make_unique<ActionUnknown>(rememberUnknownName(gameSet.unknownActionNames, word));
-    ActionLine action{words, lines, keyword};
-    return kActionKeywords[keyword].read(action);
+    std::string source = joinedWords(words.copyWords(first));
+    std::unique_ptr<CAction> action;
+    if (keyword < 0) {
+        action = std::make_unique<ActionUnknown>(rememberUnknownName(gameSet.unknownActionNames, word));
+    } else {
+        ActionLine actionLine{words, lines, keyword};
+        action = kActionKeywords[keyword].read(actionLine);
+    }
+    action->source = std::move(source);
+    return action;
 }
 
 ActionSequence readActionBlock(ScriptLines& lines) {
@@ -276,6 +391,20 @@ void runSequence(const ActionSequence& sequence, const ScriptContext& context) {
     for (const std::unique_ptr<CAction>& action : sequence.actions) action->run(context);
 }
 
-void ActionPlaceholder::run(const ScriptContext&) {
-    printTrace("PLACEHOLDER %s\n", joinedWords(words).c_str());
+void runNamedSequence(int sequence, const ScriptContext& context) {
+    if (sequence < 0 || size_t(sequence) >= gameSet.sequenceDefinitions.size()) return;
+    runSequence(gameSet.sequenceDefinitions[size_t(sequence)], context);
+}
+
+int ActionLine::optional(const GrowStringList& list, const char* what) {
+    const char* name = words.take();
+    int index = findName(list, name);
+    if (index < 0) noteProblem("no %s \"%s\"", what, name);
+    return index;
+}
+
+std::vector<ObjectHandle> collectResults(CFinder& finder, const ScriptContext& context) {
+    std::vector<ObjectHandle> handles;
+    forEachResult(finder, context, [&](GameObject* result) { handles.push_back(handleOf(result)); });
+    return handles;
 }

@@ -4,6 +4,7 @@
 
 #include "script/script_local.h"
 #include "text/fatal.h"
+#include "text/problems.h"
 
 int requireObjectClass(const char* word) {
     int objectClass = objectClassOf(word);
@@ -24,6 +25,12 @@ int currentTaskCategory(const GameObject* object) {
 }
 
 int rememberUnknownName(GrowStringList& names, const char* word) {
+    const char* family = &names == &gameSet.unknownValueNames    ? "value determiner"
+                         : &names == &gameSet.unknownFinderNames  ? "object finder"
+                         : &names == &gameSet.unknownPositionNames ? "position determiner"
+                                                                   : "action";
+    // A missing keyword was noted already, as a line that ends too soon.
+    if (*word) noteProblem("unknown %s keyword \"%s\"", family, word);
     // Keywords are matched with letter case, so two spellings are two names.
     for (uint32_t i = 0; i < names.count; ++i)
         if (std::strcmp(names.at(i), word) == 0) return int(i);

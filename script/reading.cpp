@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "text/fatal.h"
+#include "text/problems.h"
 #include "text/reading_position.h"
 
 namespace {
@@ -31,6 +32,7 @@ const char* WordCursor::take() {
         std::string place = readingPlace();
         printTrace("WARNING: %s%sthe line ends before its script is complete.\n", place.c_str(),
                    place.empty() ? "" : ": ");
+        noteProblem("the line ends before its script is complete");
     }
     return "";
 }

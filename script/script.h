@@ -11,6 +11,7 @@
 // and ends in the fatal error "Something not found.".
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -66,6 +67,9 @@ public:
     // Runs the action; the caller's context is never changed (a copy is made where other slots
     // are needed).
     virtual void run(const ScriptContext& context) = 0;
+
+    // The words of the action's line as the game set writes them, for traces and listings.
+    std::string source;
 };
 
 // An ordered list of actions, run one after another in one context.
@@ -90,8 +94,9 @@ std::unique_ptr<CValue> readEquationNode(ScriptLines& lines);
 std::unique_ptr<CFinder> readFinderDefinitionLine(ScriptLines& lines);
 
 // The action of the line ScriptLines read last (its first word is not examined, the second is the
-// keyword); a flow action goes on to read its own block from the lines after it.
-std::unique_ptr<CAction> readAction(ScriptLines& lines);
+// keyword); a flow action goes on to read its own block from the lines after it. The action line
+// may begin at a later word of the line (`first`), as in the console's `do` step.
+std::unique_ptr<CAction> readAction(ScriptLines& lines, int first = 0);
 // The action lines up to the next line whose first word begins with "END_" (that line included);
 // lines of one word are skipped; the end of the text is the fatal error "UEOF".
 ActionSequence readActionBlock(ScriptLines& lines);
@@ -107,6 +112,10 @@ float evaluateEquation(int equation, const ScriptContext& context);
 // from the terrain at the averaged x and z; all 0 when it yields nothing. Also the number of
 // results.
 std::pair<Placement, int> locationOf(CFinder& finder, const ScriptContext& context);
+
+// The most times REPEAT_SEQUENCE runs its sequence for one result; a larger count is held to it, so
+// that a mistyped count cannot stop the game for hours.
+extern int64_t maxSequenceRepeats;
 
 // While a command's start sequence runs, FINDER_TARGET reads the context's `target` slot instead of
 // the target of the current task (the command runner turns it on and off).

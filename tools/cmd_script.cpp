@@ -4,7 +4,8 @@
 // output, one line each; warnings and traces to standard error.
 //
 // Each step is a row of kSteps: its name, what it does with the rest of its line, and its usage.
-// Steps that change the world (actions, sequences, events, running the game) are added as rows.
+// Steps that change the world: an action line (do), a named sequence, an event; dump prints the
+// world as `orvale-tool level` does.
 
 #include <cinttypes>
 #include <cmath>
@@ -17,6 +18,10 @@
 #include <sstream>
 #include <string>
 
+#include "gameset/gameset.h"
+#include "savegame/world_print.h"
+#include "script/events.h"
+#include "script/reactions.h"
 #include "script/reading.h"
 #include "script/script.h"
 #include "shell/random.h"
@@ -129,6 +134,43 @@ int place(Console& console, StepLine& line) {
     return 0;
 }
 
+// do WORDS...: the rest of the line is one action line; a flow action reads its block from the
+// step lines after it.
+int doAction(Console& console, StepLine& line) {
+    if (line.count < 2) return stepError(line, "do takes an action line (ACTION KEYWORD ...)", 2);
+    std::unique_ptr<CAction> action = readAction(line.lines, 1);
+    action->run(console.context);
+    return 0;
+}
+
+int sequence(Console& console, StepLine& line) {
+    if (line.count != 1) return stepError(line, "sequence takes one sequence name", 2);
+    const char* name = line.words.take();
+    int index = findName(gameSet.actionSequences, name);
+    if (index < 0) return stepError(line, ("no action sequence \"" + std::string(name) + "\"").c_str(), 1);
+    runSequence(gameSet.sequenceDefinitions[size_t(index)], console.context);
+    return 0;
+}
+
+// event ID NAME: sends the event to the object, with the console's context as the sender's.
+int event(Console& console, StepLine& line) {
+    uint32_t id = 0;
+    if (line.count != 2 || !parseId(line.words.take(), &id)) return stepError(line, "event takes an object id and an event name", 2);
+    const char* name = line.words.take();
+    GameObject* receiver = findObjectById(id);
+    if (!receiver) return stepError(line, ("no object with the id " + std::to_string(id)).c_str(), 1);
+    int number = findEvent(name);
+    if (number < 0) return stepError(line, ("no event \"" + std::string(name) + "\"").c_str(), 1);
+    sendEvent(&console.context, *receiver, number);
+    return 0;
+}
+
+int dump(Console&, StepLine& line) {
+    if (line.count != 0) return stepError(line, "dump takes nothing", 2);
+    std::fputs(printWorld().c_str(), stdout);
+    return 0;
+}
+
 const Step kSteps[] = {
     {"self", setSlot<&ScriptContext::self>, "self ID|-"},
     {"sequenceExecutor", setSlot<&ScriptContext::sequenceExecutor>, "sequenceExecutor ID|-"},
@@ -143,6 +185,10 @@ const Step kSteps[] = {
     {"eval", eval, "eval VALUE-WORDS..."},
     {"find", find, "find FINDER-WORDS..."},
     {"place", place, "place POSITION-WORDS..."},
+    {"do", doAction, "do ACTION KEYWORD ARGUMENTS..."},
+    {"sequence", sequence, "sequence NAME"},
+    {"event", event, "event ID NAME"},
+    {"dump", dump, "dump"},
 };
 
 const Step* stepNamed(const char* name) {

@@ -19,6 +19,7 @@ void loadLevelAsTheProgramDoes(const char* path);
 int usageError(const char* usage);
 
 int cmdCat(ToolArgs args);
+int cmdCheck(ToolArgs args);
 int cmdExists(ToolArgs args);
 int cmdFont(ToolArgs args);
 int cmdGameset(ToolArgs args);

@@ -20,6 +20,8 @@ struct Command {
 
 const Command kCommands[] = {
     {"cat", cmdCat, "cat PATH                  write a game file to standard output"},
+    {"check", cmdCheck, "check GAMESET-PATH        load a game set without a level and list its problems as\n"
+                        "                            FILE:LINE: message (exit 1 when there are any)"},
     {"exists", cmdExists, "exists PATH               exit 0 when the file exists, 1 otherwise"},
     {"font", cmdFont, "font info PATH            print a bitmap font's height, space, glyphs, codes and atlases\n"
                       "  font measure PATH TEXT [WIDTH]  print the text's width and height, and wrapped at\n"
@@ -47,7 +49,8 @@ const Command kCommands[] = {
     {"save", cmdSave, "save LEVEL OUT [--edition N]  load a level or savegame and write it to the file OUT,\n"
                       "                            in the layout of edition N (1 or 2; default: the loaded file's)"},
     {"script", cmdScript, "script LEVEL [STEPS]      load a level, then run script steps from the file STEPS or\n"
-                          "                            standard input (self ID, eval VALUE, find FINDER, place POSITION...)"},
+                          "                            standard input (self ID, eval VALUE, find FINDER, place POSITION,\n"
+                          "                            do ACTION..., sequence NAME, event ID NAME, dump)"},
     {"text", cmdText, "text NAME                 the language file's text for a name"},
 };
 

@@ -118,6 +118,14 @@ TEST(ScriptTool, BadStepsStopWithTheLineTheyAreOn) {
         {"eval GLITTER\n", 254, "", "Fatal Error: Value determinator GLITTER is unknown.\n"},
         {"find FINDER_GLITTER\n", 254, "", "Fatal Error: Object finder FINDER_GLITTER is unknown.\n"},
         {"place NOWHERE\n", 254, "", "Fatal Error: Position determinator NOWHERE is unknown.\n"},
+        {"do ACTION\n", 2, "", "orvale-tool script: line 1: do takes an action line (ACTION KEYWORD ...)\n"},
+        {"do ACTION SPARKLE\n", 254, "", "Fatal Error: Action SPARKLE is unknown.\n"},
+        {"sequence \"No Such Sequence\"\n", 1, "", "orvale-tool script: line 1: no action sequence \"No Such Sequence\"\n"},
+        {"sequence\n", 2, "", "orvale-tool script: line 1: sequence takes one sequence name\n"},
+        {"event 1013 \"On Gong\"\n", 1, "", "orvale-tool script: line 1: no event \"On Gong\"\n"},
+        {"event 424242 ON_IDLE\n", 1, "", "orvale-tool script: line 1: no object with the id 424242\n"},
+        {"event 1013\n", 2, "", "orvale-tool script: line 1: event takes an object id and an event name\n"},
+        {"dump now\n", 2, "", "orvale-tool script: line 1: dump takes nothing\n"},
     };
     for (const auto& c : cases) {
         ProcessResult result = script(c.steps);
@@ -125,6 +133,72 @@ TEST(ScriptTool, BadStepsStopWithTheLineTheyAreOn) {
         EXPECT_EQ(result.out, c.out) << c.steps;
         EXPECT_EQ(result.err.rfind(c.err, 0), 0u) << c.steps << result.err;
     }
+}
+
+// The demo's harvest, muster and dismissal, driven by actions, a named sequence and an event.
+TEST(ScriptTool, ActionsSequencesAndEventsChangeTheWorld) {
+    ProcessResult result = script(
+        "self 1014\n"
+        "do ACTION SET_ITEM \"Morale\" FINDER_SELF CONSTANT 3\n"
+        "do ACTION UPON_CONDITION ITEM_VALUE \"Morale\" FINDER_SELF\n"
+        "\tACTION INCREASE_ITEM \"Morale\" FINDER_SELF CONSTANT 2\n"
+        "ELSE\n"
+        "\tACTION SET_ITEM \"Morale\" FINDER_SELF CONSTANT 100\n"
+        "END_CONDITION\n"
+        "eval ITEM_VALUE \"Morale\" FINDER_SELF\n"
+        "// the peasant brings in the harvest: a basket for the player, who counts it\n"
+        "event 1013 \"On Harvest\"\n"
+        "eval ITEM_VALUE \"Food\" FINDER_SPECIFIC_ID 1001\n"
+        "eval ITEM_VALUE \"Wood\" FINDER_SPECIFIC_ID 1001\n"
+        "eval ITEM_VALUE \"Morale\" FINDER_SPECIFIC_ID 1001\n"
+        "eval ITEM_VALUE \"Morale\" FINDER_SPECIFIC_ID 1013\n"
+        "sequence \"Call To Arms\"\n"
+        "find FINDER_ALIAS \"Town Guard\"\n"
+        "eval ITEM_VALUE \"Morale\" FINDER_SPECIFIC_ID 3000\n"
+        "eval OBJECT_CLASS CHARACTER FINDER_SPECIFIC_ID 3000\n"
+        "find FINDER_RESULTS \"Farm Hands\"\n"
+        "sequence \"Dismiss Guard\"\n"
+        "find FINDER_ALIAS \"Heroes\"\n"
+        "do ACTION CANCEL_ORDER FINDER_SPECIFIC_ID 1022\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "5.0000\n"
+              "210.0000\n"  // 200 and a basket of 10
+              "149.0000\n"
+              "1.0000\n"    // the player counted the basket
+              "9.5000\n"    // 7.5 and 2 for the festival
+              "1014 3000\n"  // the recruit joined the guard
+              "10.0000\n"
+              "1.0000\n"
+              "\n"          // the farm hand was armed
+              "1022\n");    // the old guard and the recruit are dismissed
+    EXPECT_NE(result.err.find("NOT YET RUN: ACTION CANCEL_ORDER FINDER_SPECIFIC_ID 1022\n"), std::string::npos)
+        << result.err;
+}
+
+// Greenvale's level answers "On Level Start" (sent when a game of it starts) with the muster.
+TEST(ScriptTool, TheValleyMustersItsGuardWhenAGameStarts) {
+    ProcessResult result = script(
+        "event 1000 ON_LEVEL_START\n"
+        "find FINDER_ALIAS \"Town Guard\"\n"
+        "self 3000\n"
+        "find FINDER_PLAYER\n"
+        "eval DISTANCE_BETWEEN HORIZONTAL FINDER_SPECIFIC_ID 1013 FINDER_SELF\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    // The recruit stands 3 m in front of the farm hand who trained it.
+    EXPECT_EQ(result.out, "1014 3000\n1001\n3.0000\n");
+}
+
+TEST(ScriptTool, DumpPrintsTheWorldAsTheLevelCommandDoes) {
+    TempDir cwd;
+    ProcessResult level = runTool({"--game-dir", kDemo, "level", kGreenvale}, cwd.path());
+    ASSERT_EQ(level.exitCode, 0) << level.err;
+    ProcessResult dumped = script("dump\n");
+    ASSERT_EQ(dumped.exitCode, 0) << dumped.err;
+    EXPECT_EQ(dumped.out, level.out);
+    ProcessResult changed = script("do ACTION SINK_AND_REMOVE FINDER_SPECIFIC_ID 1033\ndump\n");
+    EXPECT_EQ(changed.out.find("1033"), std::string::npos);
+    EXPECT_NE(changed.out.find("1032"), std::string::npos);
 }
 
 TEST(ScriptTool, UsageErrors) {

@@ -24,13 +24,11 @@ protected:
         for (const CTask* each : order.tasks) names.push_back(each->name);
         return names;
     }
-    // The words of a hook's placeholder actions, one string per action.
+    // The lines of a hook's actions, one string per action.
     static std::vector<std::string> actionsOf(const ActionSequence* sequence) {
         std::vector<std::string> lines;
         if (!sequence) return lines;
-        for (const auto& action : sequence->actions)
-            if (auto* placeholder = dynamic_cast<const ActionPlaceholder*>(action.get()))
-                lines.push_back(joinedWords(placeholder->words));
+        for (const auto& action : sequence->actions) lines.push_back(action->source);
         return lines;
     }
 };

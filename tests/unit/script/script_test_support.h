@@ -217,6 +217,24 @@ protected:
         std::unique_ptr<CFinder> finder = readFinderDefinitionLine(reader);
         return idsOf(*finder, selfIs(self));
     }
+    // The action lines of a block (its closing line added), read as a sequence.
+    static ActionSequence block(const std::string& lines) {
+        std::string text = lines + "\nEND_SEQUENCE\n";
+        ScriptLines reader(text.c_str());
+        return readActionBlock(reader);
+    }
+    // Reads the action lines as a block and runs it with `self` the object of that id.
+    void run(const std::string& lines, uint32_t self = 11) const { runSequence(block(lines), selfIs(self)); }
+    // The item's value of the object of that id.
+    static float itemOf(uint32_t id, const char* item) {
+        return getItem(object(id), index(gameSet.items, item));
+    }
+    // The ids of the object's children, in order.
+    static std::vector<uint32_t> childIds(uint32_t id) {
+        std::vector<uint32_t> ids;
+        for (GameObject* child : object(id)->children) ids.push_back(child->id);
+        return ids;
+    }
     Placement place(const std::string& words, uint32_t self = 11) const {
         Line line(words);
         WordCursor cursor = line.cursor();
