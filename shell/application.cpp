@@ -3,6 +3,7 @@
 #include "files/filesystem.h"
 #include "render/loading_screen.h"
 #include "render/renderer.h"
+#include "render/scene.h"
 #include "savegame/savegame.h"
 #include "shell/frame_loop.h"
 #include "shell/settings.h"
@@ -52,6 +53,7 @@ void loadChosenLevel(const std::string& path, bool newEmptyLevel, bool play) {
     LevelStart start = startChosenLevel(path, newEmptyLevel, play);
     frameState.gameRunning = start.gameRunning;
     frameState.levelLoaded = start.levelLoaded;
+    frameState.freeCamera = levelStartCamera();
     runFrameLoop();
 }
 
@@ -59,6 +61,7 @@ void runApplication() {
     mountArchives("data.qxp");
     loadLanguageFile();
     createMainWindow();
+    prepareSceneDrawing();
     setLoadingFrameFunction(drawLoadingFrame);
     createToolWindowContext();
     detectEdition();

@@ -2,6 +2,7 @@
 
 #include "platform/system.h"
 #include "render/renderer.h"
+#include "render/scene.h"
 #include "shell/keys.h"
 #include "shell/settings.h"
 #include "shell/tool_windows.h"
@@ -34,13 +35,15 @@ void showNotice(const char* text, uint32_t durationMs) {
     frameState.notice = TimedNotice{text, platform::ticks(), durationMs, true};
 }
 
-FreeCamera& controlledCamera() {
-    return frameState.freeCamera;
+CameraPose& controlledCamera() {
+    return world.controlledClient ? world.controlledClient->camera : frameState.freeCamera;
 }
 
 void drawFrame() {
     frameState.objectsDrawnThisFrame = 0;
     renderer->BeginDrawing();
+    DrawScene(SceneFrame{controlledCamera(), input.mouseX, input.mouseY, settings.screenSize[0], settings.screenSize[1]});
+    frameState.objectsDrawnThisFrame = scenePicking.objectsDrawn;
     renderer->InitRectDrawing();
     renderer->NoTexture(0);
     beginToolWindowFrame();

@@ -29,7 +29,7 @@ float cameraStep() {
 // The arrows' direction on the ground, normalised: Up along the camera's horizontal viewing
 // direction d, Down against it, Left along (-d.z, d.x), Right along (d.z, -d.x). Zero when the
 // arrows cancel out or the camera looks straight down.
-bool arrowDirection(const FreeCamera& camera, float* dx, float* dz) {
+bool arrowDirection(const CameraPose& camera, float* dx, float* dz) {
     // The viewing direction is (0, 0, 1) turned by the pitch about x and then by the yaw about y.
     float viewX = -std::cos(camera.pitch) * std::sin(camera.yaw);
     float viewZ = std::cos(camera.pitch) * std::cos(camera.yaw);
@@ -67,7 +67,7 @@ const CommandKey kCommandKeys[] = {
 }  // namespace
 
 void applyMovementKeys() {
-    FreeCamera& camera = controlledCamera();
+    CameraPose& camera = controlledCamera();
     float step = cameraStep();
     float dx, dz;
     // With Ctrl the arrows move the selection instead of the camera.
@@ -89,7 +89,7 @@ void runCommandKeys() {
 }
 
 void applyMouseCamera() {
-    FreeCamera& camera = controlledCamera();
+    CameraPose& camera = controlledCamera();
     if (input.middleHeld || held(KeyNumpad0)) {
         if (frameState.mouseCameraDragging) {
             camera.pitch -= float(input.mouseY - frameState.mouseCameraY) / kMousePixelsPerRadian;

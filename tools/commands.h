@@ -27,5 +27,6 @@ int cmdLs(ToolArgs args);
 int cmdMap(ToolArgs args);
 int cmdModel(ToolArgs args);
 int cmdQxp(ToolArgs args);
+int cmdRender(ToolArgs args);
 int cmdSave(ToolArgs args);
 int cmdText(ToolArgs args);

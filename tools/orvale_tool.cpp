@@ -41,6 +41,9 @@ const Command kCommands[] = {
     {"qxp", cmdQxp, "qxp list ARCHIVE          list the files of one archive file\n"
                     "  qxp extract ARCHIVE DIR   write every file of an archive file below DIR\n"
                     "  qxp pack OUT.qxp PATH...  pack game files, found by the file search, into a new archive"},
+    {"render", cmdRender, "render LEVEL OUT.pcx [--size W H] [--camera X Y Z YAW PITCH] [--mouse MX MY]\n"
+                          "                            [--time SECONDS] [--renderer 1|2]  draw one frame of a level off\n"
+                          "                            screen into a 24-bit PCX picture; print drawn, hovered, terrain"},
     {"save", cmdSave, "save LEVEL OUT [--edition N]  load a level or savegame and write it to the file OUT,\n"
                       "                            in the layout of edition N (1 or 2; default: the loaded file's)"},
     {"text", cmdText, "text NAME                 the language file's text for a name"},
