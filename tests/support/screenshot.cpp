@@ -4,6 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "images/bitmap.h"
 
 #include "tests/support/temp_dir.h"
 
@@ -24,6 +30,27 @@ Screenshot Screenshot::fromRGBA(int width, int height, const std::vector<uint8_t
     for (size_t i = 0; i < size_t(width) * size_t(height) && i * 4 + 3 < rgba.size(); ++i)
         for (size_t c = 0; c < 3; ++c) shot.rgb[i * 3 + c] = rgba[i * 4 + c];
     return shot;
+}
+
+Screenshot Screenshot::fromFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) {
+        ADD_FAILURE() << "no picture in " << path;
+        return {};
+    }
+    bool pcx = path.size() >= 4 && (path.substr(path.size() - 4) == ".pcx" || path.substr(path.size() - 4) == ".PCX");
+    BitmapPtr decoded(pcx ? decodePCX(bytes.data(), bytes.size(), path.c_str())
+                          : decodeTGA(bytes.data(), bytes.size(), path.c_str()));
+    BitmapPtr bgra(ConvertBitmapToB8G8R8A8(decoded.get()));
+    std::vector<uint8_t> rgba(size_t(bgra->w) * size_t(bgra->h) * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i + 0] = bgra->pixels[i + 2];
+        rgba[i + 1] = bgra->pixels[i + 1];
+        rgba[i + 2] = bgra->pixels[i + 0];
+        rgba[i + 3] = 255;
+    }
+    return fromRGBA(bgra->w, bgra->h, rgba);
 }
 
 uint32_t Screenshot::mean(PixelRect region) const {

@@ -18,6 +18,9 @@ struct Screenshot {
 
     // From 4-byte red, green, blue, alpha pixels, rows top first.
     static Screenshot fromRGBA(int width, int height, const std::vector<uint8_t>& rgba);
+    // From a PCX or TGA file on disk (the test fails, and the picture is empty, when it cannot be
+    // read).
+    static Screenshot fromFile(const std::string& path);
 
     // The colour 0xRRGGBB of one pixel.
     uint32_t at(int x, int y) const;

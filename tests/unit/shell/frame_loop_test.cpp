@@ -155,4 +155,22 @@ TEST_F(FrameLoop, TheWheelRaisesTheCameraThreeMetresANotchAndIsConsumed) {
     EXPECT_FLOAT_EQ(input.wheel, 0.0f);
 }
 
+TEST_F(FrameLoop, TheControlledClientsCameraMovesInsteadOfTheFreeCamera) {
+    ClientState client;
+    client.camera = CameraPose{10, 20, 30, 0.1f, 0.2f, 0};
+    world.controlledClient = &client;
+    struct Release {
+        ~Release() { world.controlledClient = nullptr; }
+    } release;
+    EXPECT_EQ(&controlledCamera(), &client.camera);
+    holdForOnePass({KeyE, KeyT});
+    messages.wheel(120);
+    runFramePass();
+    EXPECT_FLOAT_EQ(client.camera.y, 20.0f + 2.0f + 3.0f);
+    EXPECT_FLOAT_EQ(client.camera.pitch, 0.1f + 0.02f);
+    EXPECT_FLOAT_EQ(camera().y, 0.0f) << "the free camera waits";
+    world.controlledClient = nullptr;
+    EXPECT_EQ(&controlledCamera(), &frameState.freeCamera);
+}
+
 }  // namespace
