@@ -15,7 +15,6 @@
 #include "orders/game_time.h"
 #include "platform/offscreen_gl.h"
 #include "render/renderer_d3d9.h"
-#include "render/renderer_null.h"
 #include "render/renderer_ogl1.h"
 #include "render/scene.h"
 #include "savegame/savegame.h"
@@ -31,6 +30,8 @@ constexpr const char* kRenderUsage =
     "render LEVEL OUT.pcx [--size W H] [--camera X Y Z YAW PITCH] [--mouse MX MY] [--time SECONDS] "
     "[--renderer 1|2]";
 constexpr int kLargestSide = 16384;
+constexpr int kDirect3D9 = 1;
+constexpr int kOpenGL1 = 2;
 
 struct RenderOptions {
     const char* level = nullptr;
@@ -41,7 +42,7 @@ struct RenderOptions {
     bool ownMouse = false;
     int mouseX = 0, mouseY = 0;
     double time = 0.0;
-    int rendererSetting = 0;
+    int rendererSetting = kOpenGL1;  // whatever RENDERER says: the picture needs a drawing renderer
 };
 
 bool parseReal(const char* word, double* value) {
@@ -66,7 +67,6 @@ bool parseOptions(ToolArgs args, RenderOptions& options) {
     if (args.count < 2) return false;
     options.level = args[0];
     options.out = args[1];
-    options.rendererSetting = settings.renderer;
     for (int i = 2; i < args.count;) {
         const char* option = args[i];
         auto reals = [&](int n, double* out) {
@@ -102,7 +102,7 @@ bool parseOptions(ToolArgs args, RenderOptions& options) {
         } else if (std::strcmp(option, "--time") == 0) {
             if (!reals(1, &options.time)) return false;
         } else if (std::strcmp(option, "--renderer") == 0) {
-            if (!wholes(1, &options.rendererSetting) || (options.rendererSetting != 1 && options.rendererSetting != 2))
+            if (!wholes(1, &options.rendererSetting) || (options.rendererSetting != kDirect3D9 && options.rendererSetting != kOpenGL1))
                 return false;
         } else {
             return false;
@@ -111,12 +111,9 @@ bool parseOptions(ToolArgs args, RenderOptions& options) {
     return true;
 }
 
-// The renderer the program would make for a RENDERER setting (0 null, 2 OpenGL 1, any other value
-// Direct3D 9), drawing into the off-screen context when there is one.
 std::unique_ptr<IRenderer> makeRenderer(int setting) {
-    if (setting == 0) return std::make_unique<NULLRenderer>();
-    if (setting == 2) return std::make_unique<OGL1Renderer>();
-    return std::make_unique<D3D9Renderer>();
+    if (setting == kDirect3D9) return std::make_unique<D3D9Renderer>();
+    return std::make_unique<OGL1Renderer>();
 }
 
 // Pixels of 4 bytes (red, green, blue, alpha), rows top first, as a 24-bit PCX file.
@@ -152,11 +149,8 @@ int cmdRender(ToolArgs args) {
     settings.screenSize[0] = options.width;
     settings.screenSize[1] = options.height;
     settings.vsync = 0;
-    std::unique_ptr<platform::OffscreenGL> context;
-    if (options.rendererSetting != 0) {
-        context = platform::OffscreenGL::create(options.width, options.height);
-        if (!context || !context->makeCurrent()) FatalError("The off-screen OpenGL context could not be made.");
-    }
+    std::unique_ptr<platform::OffscreenGL> context = platform::OffscreenGL::create(options.width, options.height);
+    if (!context || !context->makeCurrent()) FatalError("The off-screen OpenGL context could not be made.");
     std::unique_ptr<IRenderer> drawing = makeRenderer(options.rendererSetting);
     renderer = drawing.get();
     renderer->Init();
@@ -176,7 +170,7 @@ int cmdRender(ToolArgs args) {
     frame.height = options.height;
     renderer->BeginDrawing();
     DrawScene(frame);
-    std::vector<uint8_t> pixels = context ? context->readPixels() : std::vector<uint8_t>();
+    std::vector<uint8_t> pixels = context->readPixels();
     renderer->EndDrawing();
 
     writePicture(options.out, options.width, options.height, pixels);

@@ -78,6 +78,30 @@ PictureDifference compareRegion(const Screenshot& a, const Screenshot& b, PixelR
     return difference;
 }
 
+int channelOf(uint32_t rgb, int shift) {
+    return int((rgb >> shift) & 0xFF);
+}
+
+void expectRegionAgrees(const Screenshot& d3d9, const Screenshot& ogl1, PixelRect region, const std::string& what) {
+    uint32_t a = d3d9.mean(region), b = ogl1.mean(region);
+    int tolerance = 1 + 255 * (region.w + region.h) / (region.w * region.h);
+    for (int shift : {16, 8, 0})
+        EXPECT_LE(std::abs(channelOf(a, shift) - channelOf(b, shift)), tolerance)
+            << what << ": mean colours " << std::hex << a << " and " << b;
+    int differing = 0;
+    for (int y = region.y; y < region.y + region.h; ++y)
+        for (int x = region.x; x < region.x + region.w; ++x)
+            differing += compareRegion(d3d9, ogl1, PixelRect{x, y, 1, 1}).largest > 64;
+    EXPECT_LE(differing, region.w * region.h * 6 / 100) << what << ": pixels that differ";
+}
+
+void expectTilesAgree(const Screenshot& a, const Screenshot& b, const char* what) {
+    for (int y = 0; y < a.height; y += 100)
+        for (int x = 0; x < a.width; x += 100)
+            expectRegionAgrees(a, b, PixelRect{x, y, 100, 100},
+                               std::string(what) + " tile " + std::to_string(x) + ", " + std::to_string(y));
+}
+
 uint32_t Screenshot::at(int x, int y) const {
     const uint8_t* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
     return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];

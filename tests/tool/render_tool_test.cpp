@@ -170,11 +170,42 @@ TEST(RenderTool, TheAnimationClockMovesTheBannerAndNothingElse) {
     EXPECT_LT(compareRegion(early.picture, later.picture, {270, 190, 260, 300}).mean, 0.5) << "the manor stands";
 }
 
+TEST(RenderTool, Direct3D9AndOpenGL1DrawEveryDemoLevelAlike) {
+    // Each level from its start camera, fog on the far terrain; and the village from close by.
+    struct Case {
+        const char* level;
+        std::vector<std::string> camera;
+    } cases[] = {
+        {"Save_Games\\Greenvale.lvl", {}},
+        {"Save_Games\\Hilltop.lvl", {}},
+        {"Save_Games\\Old Mill.sav", {}},
+        {"Save_Games\\Greenvale.lvl", kBeforeTheManor},
+    };
+    for (const Case& c : cases) {
+        Render direct3d = render(c.level, with(c.camera, {"--renderer", "1"}));
+        Render opengl = render(c.level, with(c.camera, {"--renderer", "2"}));
+        ASSERT_EQ(direct3d.result.exitCode, 0) << direct3d.result.err;
+        ASSERT_EQ(opengl.result.exitCode, 0) << opengl.result.err;
+        EXPECT_EQ(direct3d.result.out, opengl.result.out) << c.level;
+        std::string name = std::string(c.level + 11) + (c.camera.empty() ? "" : " close");
+        direct3d.picture.save("render_direct3d9_" + name);
+        opengl.picture.save("render_opengl1_" + name);
+        expectTilesAgree(direct3d.picture, opengl.picture, name.c_str());
+    }
+}
+
 TEST(RenderTool, TakesThePictureSize) {
     Render drawn = render(kGreenvale, {"--size", "320", "200"});
     ASSERT_EQ(drawn.result.exitCode, 0) << drawn.result.err;
     EXPECT_EQ(drawn.picture.width, 320);
     EXPECT_EQ(drawn.picture.height, 200);
+}
+
+TEST(RenderTool, DrawsThroughOpenGL1WhicheverRendererTheSettingsName) {
+    Render drawn = render(kGreenvale, kBeforeTheManor, "RENDERER 0\n");
+    Render opengl = render(kGreenvale, with(kBeforeTheManor, {"--renderer", "2"}));
+    ASSERT_EQ(drawn.result.exitCode, 0) << drawn.result.err;
+    EXPECT_LT(compareRegion(drawn.picture, opengl.picture, {0, 0, 800, 600}).mean, 0.01);
 }
 
 TEST(RenderTool, RefusesWhatItDoesNotUnderstand) {
