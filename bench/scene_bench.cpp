@@ -153,4 +153,17 @@ void BM_SceneFrameWithoutDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneFrameWithoutDrawing)->Unit(benchmark::kMillisecond);
 
+// The same with the terrain hidden: the objects' share of the processor's part.
+void BM_SceneFrameWithoutDrawingOrTerrain(benchmark::State& state) {
+    Scene& loaded = scene();
+    if (!loaded.opengl) {
+        state.SkipWithError("no off-screen OpenGL context");
+        return;
+    }
+    sceneRequests.view.showTerrain = false;
+    runFrames(state, loaded.null);
+    sceneRequests.view.showTerrain = true;
+}
+BENCHMARK(BM_SceneFrameWithoutDrawingOrTerrain)->Unit(benchmark::kMillisecond);
+
 }  // namespace

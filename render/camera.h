@@ -3,9 +3,15 @@
 // (an object's sphere, the terrain).
 
 #include "render/matrix.h"
-#include "world/world.h"
 
 constexpr float kNearZ = 1.0f;
+
+// A camera: position and pitch, yaw and a third angle (radians). Clients of the world keep one
+// each; the editor has its own.
+struct CameraPose {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    float pitch = 0.0f, yaw = 0.0f, roll = 0.0f;
+};
 
 // The view, projection and their product for one frame.
 struct CameraMatrices {

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "render/scene.h"
 #include "shell/frame_loop.h"
 #include "shell/window.h"
+#include "terrain/terrain.h"
 
 namespace {
 
@@ -53,6 +55,16 @@ void toggleMenuBar() {
     frameState.menuBarVisible = !frameState.menuBarVisible;
 }
 
+// "Show terrain" (on at start): the terrain, its lakes and markers are drawn.
+void toggleTerrain() {
+    sceneRequests.view.showTerrain = !sceneRequests.view.showTerrain;
+}
+
+// "Show grid": every tile with the grid texture instead of its own.
+void toggleGrid() {
+    terrainDrawing.showGrid = !terrainDrawing.showGrid;
+}
+
 struct CommandKey {
     int key;
     void (*run)();
@@ -60,8 +72,10 @@ struct CommandKey {
 
 // In the order the keys are tested each frame.
 const CommandKey kCommandKeys[] = {
+    {KeyM, toggleTerrain},
     {KeyEscape, quit},
     {KeyBackspace, toggleMenuBar},
+    {KeyK, toggleGrid},
 };
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/system.h"
+#include "render/scene.h"
+#include "terrain/terrain.h"
 #include "tests/unit/shell/shell_fixture.h"
 
 namespace {
@@ -80,6 +82,20 @@ TEST_F(FrameLoop, ANoticeExpiresAfterItsTimeWhetherOrNotItWasShown) {
     frameState.notice.setAt = platform::ticks() - 3000;
     runFramePass();
     EXPECT_FALSE(frameState.notice.exists);
+}
+
+TEST_F(FrameLoop, MShowsOrHidesTheTerrainAndKTheGrid) {
+    sceneRequests = SceneRequests{};
+    terrainDrawing = TerrainDrawing{};
+    messages.keyDown(KeyM).keyDown(KeyK);
+    runFramePass();
+    EXPECT_FALSE(sceneRequests.view.showTerrain);
+    EXPECT_TRUE(terrainDrawing.showGrid);
+    messages.keyDown(KeyM, true);
+    runFramePass();
+    EXPECT_TRUE(sceneRequests.view.showTerrain);
+    EXPECT_TRUE(terrainDrawing.showGrid);
+    terrainDrawing = TerrainDrawing{};
 }
 
 TEST_F(FrameLoop, GameplayShortcutsCanBeSwitchedOff) {
