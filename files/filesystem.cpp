@@ -6,12 +6,14 @@
 
 #include "platform/files.h"
 #include "platform/system.h"
-#include "shell/settings.h"
 #include "text/fatal.h"
 
 namespace {
 
 std::vector<std::unique_ptr<QxpArchive>> archives;
+
+const FileSearchSettings defaultSearchSettings;
+const FileSearchSettings* searchSettings = &defaultSearchSettings;
 
 std::string looseFile(LooseFolder folder, std::string_view path) {
     std::string root = looseFolderRoot(folder);
@@ -47,7 +49,7 @@ FileData copyBuiltinFile(const platform::BuiltinFile& builtin, uint32_t extra) {
 std::optional<FileData> searchFile(std::string_view path, uint32_t extra) {
     const QxpFileRecord* record = nullptr;
     if (const QxpArchive* archive = findInArchives(path, &record)) return loadQxpEntry(*archive, *record, extra);
-    if (settings.dataDirectory) {
+    if (searchSettings->dataDirectory) {
         std::string host = looseFile(LooseFolder::Data, path);
         if (!host.empty()) return readLooseFile(host, extra);
     }
@@ -63,7 +65,7 @@ bool existsWithoutShortName(std::string_view path) {
     const QxpFileRecord* record = nullptr;
     return findInArchives(path, &record) || !looseFile(LooseFolder::Saved, path).empty() ||
            platform::findBuiltinFile(path) || !looseFile(LooseFolder::Redata, path).empty() ||
-           (settings.dataDirectory && !looseFile(LooseFolder::Data, path).empty());
+           (searchSettings->dataDirectory && !looseFile(LooseFolder::Data, path).empty());
 }
 
 void listLooseFolder(LooseFolder which, std::string_view folder, GrowStringList& list) {
@@ -76,18 +78,22 @@ void listLooseFolder(LooseFolder which, std::string_view folder, GrowStringList&
 
 }  // namespace
 
+void useFileSearchSettings(const FileSearchSettings* values) {
+    searchSettings = values ? values : &defaultSearchSettings;
+}
+
 void mountArchive(std::string_view name) {
-    std::string host = platform::findBelow(settings.gameDir, name, platform::EntryKind::File);
+    std::string host = platform::findBelow(searchSettings->gameDir, name, platform::EntryKind::File);
     if (host.empty()) FatalError("Cannot load QXP file.");
     archives.push_back(openQxpArchive(host, std::string(name)));
 }
 
 void mountArchives(const char* baseName) {
-    if (!settings.multiQxp) {
+    if (!searchSettings->multiQxp) {
         mountArchive(baseName);
         return;
     }
-    for (const std::string& name : platform::listFolderFiles(settings.gameDir, "*.qxp")) mountArchive(name);
+    for (const std::string& name : platform::listFolderFiles(searchSettings->gameDir, "*.qxp")) mountArchive(name);
 }
 
 void unmountArchives() {
@@ -115,7 +121,7 @@ const QxpArchive* findInArchives(std::string_view path, const QxpFileRecord** re
 
 FileData loadFile(std::string_view path, uint32_t extra) {
     if (auto found = searchFile(path, extra)) return std::move(*found);
-    if (settings.macFilenameFallback) {
+    if (searchSettings->macFilenameFallback) {
         std::string shortName = shortFileName(path);
         if (!shortName.empty())
             if (auto found = searchFile(shortName, extra)) return std::move(*found);
@@ -136,7 +142,7 @@ FileData loadTextFile(std::string_view path) {
 
 bool fileExists(std::string_view path) {
     if (existsWithoutShortName(path)) return true;
-    if (!settings.macFilenameFallback) return false;
+    if (!searchSettings->macFilenameFallback) return false;
     std::string shortName = shortFileName(path);
     return !shortName.empty() && existsWithoutShortName(shortName);
 }
@@ -145,7 +151,7 @@ void listFiles(std::string_view folder, GrowStringList& list) {
     for (const auto& archive : archives)
         if (const QxpFolder* node = findQxpFolder(*archive, folder))
             for (const QxpFileRecord& record : node->files) list.addUnique(record.name);
-    if (settings.dataDirectory) listLooseFolder(LooseFolder::Data, folder, list);
+    if (searchSettings->dataDirectory) listLooseFolder(LooseFolder::Data, folder, list);
     listLooseFolder(LooseFolder::Saved, folder, list);
 }
 
@@ -168,8 +174,8 @@ std::string shortFileName(std::string_view path) {
 
 std::string looseFolderRoot(LooseFolder folder) {
     switch (folder) {
-        case LooseFolder::Data: return platform::findBelow(settings.gameDir, "data", platform::EntryKind::Folder);
-        case LooseFolder::Saved: return platform::findBelow(settings.gameDir, "saved", platform::EntryKind::Folder);
+        case LooseFolder::Data: return platform::findBelow(searchSettings->gameDir, "data", platform::EntryKind::Folder);
+        case LooseFolder::Saved: return platform::findBelow(searchSettings->gameDir, "saved", platform::EntryKind::Folder);
         case LooseFolder::Redata: return platform::findBelow(".", "redata", platform::EntryKind::Folder);
     }
     return {};

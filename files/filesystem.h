@@ -11,6 +11,19 @@
 #include "files/qxp.h"
 #include "text/growbuffer.h"
 
+// What the file search reads from the settings file: GAME_DIR, MULTI_QXP, DATA_DIRECTORY and
+// MAC_FILENAME_FALLBACK. The program's settings record extends this one and hands itself over when
+// the process starts, so the search always reads the current settings; until then the defaults
+// below apply.
+struct FileSearchSettings {
+    std::string gameDir = ".";  // GAME_DIR
+    bool multiQxp = true;       // MULTI_QXP
+    bool dataDirectory = false;  // DATA_DIRECTORY
+    bool macFilenameFallback = true;  // MAC_FILENAME_FALLBACK
+};
+// The values the file search reads from now on; they must outlive every file access.
+void useFileSearchSettings(const FileSearchSettings* values);
+
 // Mounts the archives of the game folder: with MULTI_QXP every "*.qxp" in the order of their names
 // compared without letter case, otherwise only baseName. Fatal when an archive cannot be read.
 void mountArchives(const char* baseName);

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "gameset/order_definitions.h"
+#include "script/script.h"
 #include "text/growbuffer.h"
 
 class Model;
@@ -138,19 +140,16 @@ constexpr int kPredeclaredItemCount = 9;    // "Food" ... "Actual Sight Range"
 constexpr int kPredeclaredEventCount = 12;  // "On Stampdown" ... "On Subordinate Received"
 constexpr int kActualSightRangeItem = 8;
 constexpr int kDefaultAppearanceTag = 0;  // "Default"
-constexpr int kDefaultAnimationTag = 0;   // "Default"; "Idle" is 1
 constexpr int kDefaultSubtype = 0;        // "Default"
 
-// The words of a value determiner as written (from its keyword on). Value determiners are built by
-// the script runtime, which reads these words when it is there.
+// The words of a script line as written, from its keyword on.
 using ScriptWords = std::vector<std::string>;
 
-// The animation to play: the first entry whose equation holds and whose tag the object's
-// appearance has, else the default tag.
-struct CAnimationChoice {
-    int defaultTag = kDefaultAnimationTag;
-    std::vector<int> equations;      // equation indices
-    std::vector<int> animationTags;  // the tag of the equation at the same position
+// A value determiner read from the words of a game set line, with those words (listings show
+// them).
+struct ScriptValue {
+    ScriptWords words;
+    std::unique_ptr<CValue> value;
 };
 
 constexpr int kMaxSlotAnimations = 10;
@@ -203,13 +202,13 @@ struct CObjectDefinition {
     std::array<float, 3> scale = {1.0f, 1.0f, 1.0f};
     std::vector<std::pair<int, int>> typeTagMap;  // (type tag, definition index)
     std::vector<int> intrinsicReactions;
-    std::vector<std::pair<int, ScriptWords>> valueTagInterpretations;  // (value tag, value)
+    std::vector<std::pair<int, ScriptValue>> valueTagInterpretations;  // (value tag, value)
     Model* representation = nullptr;
     std::vector<int> offeredCommands;  // duplicates allowed
     int buildingType = -1;
     int movementSpeedEquation = -1;
     std::vector<MovementBand> movementBands;
-    std::optional<ScriptWords> missileSpeed;
+    std::optional<ScriptValue> missileSpeed;
     std::vector<int> displayedItems;
     int footprint = -1;  // footprint index
     bool floatsOnWater = false;
@@ -217,15 +216,16 @@ struct CObjectDefinition {
 
     // The definition MAP_TYPE_TAG gave for a type tag, or -1.
     int typeTagTarget(int typeTag) const;
-    // The words INTERPRET_VALUE_TAG_AS gave for a value tag, or null.
-    const ScriptWords* valueTagInterpretation(int valueTag) const;
+    // The value INTERPRET_VALUE_TAG_AS gave for a value tag, or null.
+    const ScriptValue* valueTagInterpretation(int valueTag) const;
 };
 
 // The model to draw an object with: the variant's animation of the tag's slot (the appearance's
 // default model when that variant is empty), the slot's mesh when it has no animations, and the
-// default model without a slot. Null when there is none or an index is out of range.
-const Model* appearanceModel(const CObjectDefinition& definition, int subtype, int appearance,
-                             int animationTag, int variant);
+// default model without a slot. Null when there is none or an index is out of range. The model is
+// the cache's, shared by everything drawn with it.
+Model* appearanceModel(const CObjectDefinition& definition, int subtype, int appearance,
+                       int animationTag, int variant);
 
 struct GameSet {
     // Declaration lists, one per kind: a name's index is its position.
@@ -277,9 +277,22 @@ struct GameSet {
     NameIndex definitionIndex;
     std::vector<CObjectDefinition> definitions;
 
-    // Slots of the kinds whose bodies pass 1 reads, one per declared name, allocated after pass 0.
-    // DEFAULT_VALUE_TAG_INTERPRETATION's words, per value tag.
-    std::vector<std::optional<ScriptWords>> defaultValueTagInterpretations;
+    // Slots of the kinds whose bodies pass 1 reads, one per declared name, allocated after pass 0;
+    // a slot stays empty until pass 1 reads the block of its name (the first of a repeated name).
+    std::vector<std::unique_ptr<CValue>> equationRoots;       // per equation
+    std::vector<std::unique_ptr<CFinder>> finderRoots;        // per object finder definition
+    std::vector<ActionSequence> sequenceDefinitions;          // per action sequence
+    std::vector<COrder> orderDefinitions;                     // per order
+    std::vector<CTask> taskDefinitions;                       // per task
+    std::vector<COrderAssignment> orderAssignmentDefinitions;  // per order assignment
+    // DEFAULT_VALUE_TAG_INTERPRETATION, per value tag.
+    std::vector<std::optional<ScriptValue>> defaultValueTagInterpretations;
+    // Keywords the script readers did not know, each once per family, in the order first read;
+    // the placeholders made for them hold their index.
+    GrowStringList unknownValueNames;
+    GrowStringList unknownFinderNames;
+    GrowStringList unknownPositionNames;
+    GrowStringList unknownActionNames;
     // Member lists of the aliases are allocated with the world's objects.
     bool loaded = false;
 };
@@ -293,12 +306,27 @@ void loadGameSet(std::string_view path);
 // Empties the game set (the program loads one per run; tests start afresh).
 void clearGameSet();
 
+// The kinds of declarations: what one of them is called in messages ("item"), the name of its list
+// in listings ("items") and the list itself (null for object definitions, which have their own).
+struct DeclarationKind {
+    const char* singular;
+    const char* plural;
+    GrowStringList GameSet::*list;
+};
+extern const DeclarationKind kDeclarationKinds[];
+extern const int kDeclarationKindCount;
+
 // Index of a name in a declaration list, letter case ignored, or -1 (also for a missing word).
 int findName(const GrowStringList& list, const char* name);
-// As findName, but a name that is not declared is the fatal error "Something not found.".
+// As findName, but a name that is not declared is the fatal error "Something not found.", after a
+// line that says where the game set names it: `Veldmark Game Set\Units.cpp:120: no item "Mana"`.
 int requireName(const GrowStringList& list, const char* name);
+// Prints that line for a name that is missing: what (a DeclarationKind's singular, "CHARACTER",
+// ...) and the name, after the file and line being read when a file is being read.
+void reportMissingName(const char* what, const char* name);
 
 // Index of the definition (class, name), name compared without letter case, or -1.
 int findDefinition(int objectClass, std::string_view name);
-// As findDefinition; a definition that does not exist is the fatal error "Something not found.".
+// As findDefinition; a definition that does not exist is the fatal error "Something not found.",
+// after the line that says where.
 int requireDefinition(int objectClass, const char* name);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "gameset/gameset.h"
+#include "text/keyword_table.h"
 #include "text/tokenizer.h"
 
 // The folder below which LINK_GAME_SET and REPRESENT_AS name their files.
@@ -25,19 +26,6 @@ struct BlockHeader {
 // A reader of a block's body in pass 1: gets the text after the header line and returns the text
 // after the block's closing line.
 using BlockReader = const char* (*)(const char* text, const BlockHeader& header);
-
-// A keyword table looked up through an index: the answers of FindKeyword (exact, first match)
-// without comparing a word with every entry.
-class KeywordTable {
-public:
-    KeywordTable(const char* const* table, int length);
-    // The keyword's index in the table, or -1.
-    int find(const char* word) const;
-
-private:
-    const char* const* entries;
-    NameIndex index;
-};
 
 // Reads lines until one has words and returns the position after it; reaching the end of the text
 // first is the fatal error with the given message.
@@ -62,6 +50,14 @@ void allocateDefinitionSlots();
 // Reads a PLAY_ANIMATION line (words, count) and, unless it is the one-line TAG form, the lines
 // after it up to the next line that begins with "END_". Unknown names drop their entry.
 const char* readAnimationChoice(const char* text, char* const* words, int count, CAnimationChoice& choice);
+
+// Orders, tasks and order assignments (order_definitions.cpp).
+const char* readOrder(const char* text, const BlockHeader& header);
+const char* readTask(const char* text, const BlockHeader& header);
+const char* readOrderAssignment(const char* text, const BlockHeader& header);
+
+// A value determiner read from the words of a line from word `first` on, with those words.
+ScriptValue readScriptValue(char* const* words, int count, int first);
 
 // Model folders are listed and searched again and again while a game set loads; the answers are
 // kept for one load, during which the files do not change.

@@ -7,8 +7,10 @@
 #include "files/filesystem.h"
 #include "gameset/gameset_local.h"
 #include "render/loading_screen.h"
+#include "script/reading.h"
 #include "shell/settings.h"
 #include "text/fatal.h"
+#include "text/reading_position.h"
 
 const char* const kBlockKeywords[kBlockKeywordCount] = {
     "DECLARE_ITEM",
@@ -81,6 +83,45 @@ const char* const kBlockKeywords[kBlockKeywordCount] = {
 };
 
 GameSet gameSet;
+
+const DeclarationKind kDeclarationKinds[] = {
+    {"item", "items", &GameSet::items},
+    {"value", "values", &GameSet::values},
+    {"appearance tag", "appearance-tags", &GameSet::appearanceTags},
+    {"animation tag", "animation-tags", &GameSet::animationTags},
+    {"definition", "definitions", nullptr},
+    {"physical subtype", "subtype-names", &GameSet::subtypeNames},
+    {"command", "commands", &GameSet::commands},
+    {"action sequence", "action-sequences", &GameSet::actionSequences},
+    {"character ladder", "character-ladders", &GameSet::characterLadders},
+    {"alias", "aliases", &GameSet::aliases},
+    {"associate category", "associate-categories", &GameSet::associateCategories},
+    {"order", "orders", &GameSet::orders},
+    {"task", "tasks", &GameSet::tasks},
+    {"reaction", "reactions", &GameSet::reactions},
+    {"diplomatic status", "diplomatic-statuses", &GameSet::diplomaticStatuses},
+    {"equation", "equations", &GameSet::equations},
+    {"object finder definition", "finder-definitions", &GameSet::finderDefinitions},
+    {"type tag", "type-tags", &GameSet::typeTags},
+    {"object creation", "object-creations", &GameSet::objectCreations},
+    {"event", "events", &GameSet::events},
+    {"package receipt trigger", "package-receipt-triggers", &GameSet::packageReceiptTriggers},
+    {"value tag", "value-tags", &GameSet::valueTags},
+    {"order assignment", "order-assignments", &GameSet::orderAssignments},
+    {"order category", "order-categories", &GameSet::orderCategories},
+    {"task category", "task-categories", &GameSet::taskCategories},
+    {"package", "packages", &GameSet::packages},
+    {"game text window", "text-windows", &GameSet::textWindows},
+    {"3D clip", "clips", &GameSet::clips},
+    {"camera path", "camera-paths", &GameSet::cameraPaths},
+    {"work order", "work-orders", &GameSet::workOrders},
+    {"commission", "commissions", &GameSet::commissions},
+    {"plan", "plans", &GameSet::plans},
+    {"condition", "conditions", &GameSet::conditions},
+    {"footprint", "footprints", &GameSet::footprints},
+    {"attachment point type", "attachment-point-types", &GameSet::attachmentPointTypes},
+};
+const int kDeclarationKindCount = int(std::size(kDeclarationKinds));
 
 namespace {
 
@@ -269,13 +310,47 @@ const char* readDefaultDiplomaticStatus(const char* text, const BlockHeader& hea
     return text;
 }
 
-// The value determiner is built by the script runtime from the words kept here.
 const char* readDefaultValueTagInterpretation(const char* text, const BlockHeader& header) {
     int valueTag = findName(gameSet.valueTags, header.name());
     if (valueTag >= 0)
-        gameSet.defaultValueTagInterpretations[size_t(valueTag)] =
-            ScriptWords(header.words + 2, header.words + header.count);
+        gameSet.defaultValueTagInterpretations[size_t(valueTag)] = readScriptValue(header.words, header.count, 2);
     return text;
+}
+
+// The slot a block fills in pass 1: that of the first declaration of its name. A block pass 0 did
+// not declare (pass 0 skipped it inside another block that pass 1 ends sooner, at a closing line in
+// other letter case) is read all the same, into a slot of its own that nothing keeps.
+template <class Slot>
+Slot& slotOf(std::vector<Slot>& slots, const GrowStringList& names, const BlockHeader& header, Slot& scratch) {
+    int index = findName(names, header.name());
+    return index >= 0 ? slots[size_t(index)] : scratch;
+}
+
+// The rest of a block after its script, up to the closing line (which a reader inside the block
+// may have met already).
+const char* skipRestOfBlock(const ScriptLines& lines, const char* closingLine) {
+    return lines.atBlockEnd() ? lines.position() : SkipToKeywordLine(lines.position(), closingLine);
+}
+
+const char* readEquationBlock(const char* text, const BlockHeader& header) {
+    ScriptLines lines(text);
+    std::unique_ptr<CValue> scratch;
+    slotOf(gameSet.equationRoots, gameSet.equations, header, scratch) = readEquationNode(lines);
+    return skipRestOfBlock(lines, "END_EQUATION");
+}
+
+const char* readFinderDefinitionBlock(const char* text, const BlockHeader& header) {
+    ScriptLines lines(text);
+    std::unique_ptr<CFinder> scratch;
+    slotOf(gameSet.finderRoots, gameSet.finderDefinitions, header, scratch) = readFinderDefinitionLine(lines);
+    return skipRestOfBlock(lines, "END_OBJECT_FINDER_DEFINITION");
+}
+
+const char* readActionSequenceBlock(const char* text, const BlockHeader& header) {
+    ScriptLines lines(text);
+    ActionSequence scratch;
+    slotOf(gameSet.sequenceDefinitions, gameSet.actionSequences, header, scratch) = readActionBlock(lines);
+    return lines.position();
 }
 
 // Indexed by BlockKeyword; null: nothing to read, the block's lines are met as top-level lines.
@@ -299,7 +374,7 @@ const BlockReader kPass1Readers[kBlockKeywordCount] = {
     readClassBlock,                     // ARMY
     readClassBlock,                     // TERRAIN_ZONE
     skipBlock,                          // COMMAND
-    skipBlock,                          // ACTION_SEQUENCE
+    readActionSequenceBlock,            // ACTION_SEQUENCE
     skipBlock,                          // CHARACTER_LADDER: ladders have names only
     readExtensionBlock,                 // USER_EXTENSION
     readExtensionBlock,                 // LEVEL_EXTENSION
@@ -317,23 +392,23 @@ const BlockReader kPass1Readers[kBlockKeywordCount] = {
     nullptr,                            // DECLARE_ALIAS
     nullptr,                            // ASSOCIATE_CATEGORY
     nullptr,                            // DECLARE_ASSOCIATE_CATEGORY
-    skipBlock,                          // ORDER
-    skipBlock,                          // TASK
+    readOrder,                          // ORDER
+    readTask,                           // TASK
     skipBlock,                          // REACTION
     nullptr,                            // DIPLOMATIC_LADDER
     readDefaultDiplomaticStatus,        // DEFAULT_DIPLOMATIC_STATUS
-    skipBlock,                          // INDEV_EQUATION
-    skipBlock,                          // INDEV_OBJECT_FINDER_DEFINITION
-    skipBlock,                          // INDEV_ACTION_SEQUENCE
-    skipBlock,                          // EQUATION
-    skipBlock,                          // OBJECT_FINDER_DEFINITION
+    readEquationBlock,                  // INDEV_EQUATION
+    readFinderDefinitionBlock,          // INDEV_OBJECT_FINDER_DEFINITION
+    readActionSequenceBlock,            // INDEV_ACTION_SEQUENCE
+    readEquationBlock,                  // EQUATION
+    readFinderDefinitionBlock,          // OBJECT_FINDER_DEFINITION
     nullptr,                            // TYPE_TAG
     skipBlock,                          // OBJECT_CREATION
     nullptr,                            // GAME_EVENT
     skipBlock,                          // PACKAGE_RECEIPT_TRIGGER
     nullptr,                            // VALUE_TAG
     readDefaultValueTagInterpretation,  // DEFAULT_VALUE_TAG_INTERPRETATION
-    skipBlock,                          // ORDER_ASSIGNMENT
+    readOrderAssignment,                // ORDER_ASSIGNMENT
     nullptr,                            // ORDER_CATEGORY
     nullptr,                            // TASK_CATEGORY
     skipBlock,                          // PACKAGE
@@ -379,11 +454,13 @@ std::vector<std::string> readGameSetFile(const std::string& path, int pass, Grow
         return {};
     }
     FileData file = loadTextFile(path);
+    ReadingFile reading(path, file.text());
     std::string folder = folderOfPath(path);
     std::vector<std::string> links;
     auto line = std::make_unique<TextLine>();
     const char* text = file.text();
     while (*text) {
+        setReadingLine(text);
         text = line->read(text);
         if (line->count == 0) continue;
         if (line->count >= 2 && line->is("LINK_GAME_SET")) {
@@ -435,8 +512,21 @@ void predeclareNames() {
     for (const char* item : kPredeclaredItems) gameSet.items.add(item);
 }
 
+// Definitions name themselves after their declaration.
+template <class Definition>
+void allocateNamed(std::vector<Definition>& slots, const GrowStringList& names) {
+    slots.resize(names.count);
+    for (uint32_t i = 0; i < names.count; ++i) slots[i].name = names.at(i);
+}
+
 void allocateSlots() {
     allocateDefinitionSlots();
+    gameSet.equationRoots.resize(gameSet.equations.count);
+    gameSet.finderRoots.resize(gameSet.finderDefinitions.count);
+    gameSet.sequenceDefinitions.resize(gameSet.actionSequences.count);
+    allocateNamed(gameSet.orderDefinitions, gameSet.orders);
+    allocateNamed(gameSet.taskDefinitions, gameSet.tasks);
+    gameSet.orderAssignmentDefinitions.resize(gameSet.orderAssignments.count);
     gameSet.defaultValueTagInterpretations.resize(gameSet.valueTags.count);
 }
 
@@ -473,25 +563,35 @@ int findName(const GrowStringList& list, const char* name) {
 
 int requireName(const GrowStringList& list, const char* name) {
     int index = findName(list, name);
-    if (index < 0) FatalError("Something not found.");
-    return index;
+    if (index >= 0) return index;
+    const char* what = "name";
+    for (const DeclarationKind& kind : kDeclarationKinds)
+        if (kind.list && &(gameSet.*kind.list) == &list) what = kind.singular;
+    reportMissingName(what, name);
+    FatalError("Something not found.");
 }
 
-KeywordTable::KeywordTable(const char* const* table, int length) : entries(table) {
-    for (int i = 0; i < length; ++i)
-        if (FindKeyword(table, i, table[i]) < 0) index.add(hashIgnoringCase(table[i]), i);
-}
-
-int KeywordTable::find(const char* word) const {
-    return index.find(hashIgnoringCase(word), [&](int i) { return std::strcmp(entries[i], word) == 0; });
+void reportMissingName(const char* what, const char* name) {
+    std::string place = readingPlace();
+    if (!place.empty()) place += ": ";
+    printTrace("%sno %s \"%s\"\n", place.c_str(), what, name ? name : "");
 }
 
 const char* readBodyLine(const char* text, TextLine& line, const char* endOfTextMessage) {
     for (;;) {
         if (*text == 0) FatalError("%s", endOfTextMessage);
+        setReadingLine(text);
         text = line.read(text);
         if (line.count > 0) return text;
     }
+}
+
+ScriptValue readScriptValue(char* const* words, int count, int first) {
+    ScriptValue read;
+    read.words.assign(words + std::min(first, count), words + count);
+    WordCursor cursor(words, count, first);
+    read.value = readValue(cursor);
+    return read;
 }
 
 bool beginsWithEnd(const TextLine& line) {

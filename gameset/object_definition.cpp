@@ -54,10 +54,6 @@ const char* wordAt(const TextLine& line, int i) {
     return i < line.count ? line.words[i] : nullptr;
 }
 
-ScriptWords wordsFrom(const TextLine& line, int first) {
-    return first < line.count ? ScriptWords(line.words + first, line.words + line.count) : ScriptWords();
-}
-
 template <class T>
 void addUnlessPresent(std::vector<T>& list, const T& value) {
     if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
@@ -236,7 +232,10 @@ const char* readAppearanceBlock(const char* text, PhysicalSubtype& subtype, cons
 const char* readSubtypeBlock(const char* text, CObjectDefinition& definition, const TextLine& header,
                              std::string_view classFolder) {
     int index = findSubtype(definition.declaredSubtypes, wordAt(header, 1));
-    if (index < 0) FatalError("Something not found.");
+    if (index < 0) {
+        reportMissingName("physical subtype", wordAt(header, 1));
+        FatalError("Something not found.");
+    }
     PhysicalSubtype& subtype = definition.subtypes[size_t(index)];
     std::string folder = std::string(classFolder) + (header.count > 2 ? header.words[2] : "");
     TextLine line;
@@ -295,12 +294,13 @@ void mapTypeTag(CObjectDefinition& definition, const TextLine& line) {
 
 void interpretValueTag(CObjectDefinition& definition, const TextLine& line) {
     int valueTag = requireName(gameSet.valueTags, wordAt(line, 1));
-    for (auto& [tag, words] : definition.valueTagInterpretations)
+    ScriptValue interpretation = readScriptValue(line.words, line.count, 2);
+    for (auto& [tag, value] : definition.valueTagInterpretations)
         if (tag == valueTag) {
-            words = wordsFrom(line, 2);
+            value = std::move(interpretation);
             return;
         }
-    definition.valueTagInterpretations.emplace_back(valueTag, wordsFrom(line, 2));
+    definition.valueTagInterpretations.emplace_back(valueTag, std::move(interpretation));
 }
 
 void representAs(CObjectDefinition& definition, const char* file) {
@@ -382,7 +382,7 @@ const char* readDefinitionLine(const char* text, CObjectDefinition& definition, 
             definition.movementSpeedEquation = findName(gameSet.equations, argument);
             break;
         case kMissileSpeed:
-            definition.missileSpeed = wordsFrom(line, 1);
+            definition.missileSpeed = readScriptValue(line.words, line.count, 1);
             break;
         case kDisplaysItem:
             if (int item = findName(gameSet.items, argument); item >= 0)
@@ -436,8 +436,9 @@ int findDefinition(int objectClass, std::string_view name) {
 
 int requireDefinition(int objectClass, const char* name) {
     int index = name ? findDefinition(objectClass, name) : -1;
-    if (index < 0) FatalError("Something not found.");
-    return index;
+    if (index >= 0) return index;
+    reportMissingName(isObjectClass(objectClass) ? kBlockKeywords[objectClass] : "definition", name);
+    FatalError("Something not found.");
 }
 
 const char* declareClassBlock(const char* text, const BlockHeader& header) {
@@ -549,14 +550,14 @@ int CObjectDefinition::typeTagTarget(int typeTag) const {
     return -1;
 }
 
-const ScriptWords* CObjectDefinition::valueTagInterpretation(int valueTag) const {
-    for (const auto& [tag, words] : valueTagInterpretations)
-        if (tag == valueTag) return &words;
+const ScriptValue* CObjectDefinition::valueTagInterpretation(int valueTag) const {
+    for (const auto& [tag, value] : valueTagInterpretations)
+        if (tag == valueTag) return &value;
     return nullptr;
 }
 
-const Model* appearanceModel(const CObjectDefinition& definition, int subtype, int appearance,
-                             int animationTag, int variant) {
+Model* appearanceModel(const CObjectDefinition& definition, int subtype, int appearance,
+                       int animationTag, int variant) {
     if (subtype < 0 || size_t(subtype) >= definition.subtypes.size()) return nullptr;
     const std::vector<Appearance>& appearances = definition.subtypes[size_t(subtype)].appearances;
     if (appearance < 0 || size_t(appearance) >= appearances.size()) return nullptr;

@@ -13,6 +13,7 @@
 #include "savegame/savegame_local.h"
 #include "terrain/terrain.h"
 #include "text/fatal.h"
+#include "text/reading_position.h"
 #include "text/tokenizer.h"
 #include "world/world.h"
 
@@ -670,6 +671,7 @@ void readLevel(const char* text, std::string_view path) {
     levelFile.gameSetPath.clear();
     levelFile.mapName.clear();
     rememberPath(path);
+    ReadingFile reading(path, text);
     LevelReader reader(text, path);
     ShowLoadingMessage("Savegame pass 0");
     reader.pass0();

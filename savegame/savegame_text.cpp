@@ -7,10 +7,12 @@
 
 #include "savegame/savegame_local.h"
 #include "text/fatal.h"
+#include "text/reading_position.h"
 
 // ---- Reading ----------------------------------------------------------------------------------
 
 void SavegameText::readUnsplit() {
+    setReadingLine(position);
     position = ReadWholeLine(position, line.text);
     first = FirstWord(line.text.c_str());
     line.count = 0;

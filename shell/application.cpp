@@ -9,7 +9,6 @@
 #include "shell/settings.h"
 #include "shell/tool_windows.h"
 #include "shell/window.h"
-#include "text/language.h"
 
 namespace {
 

@@ -8,9 +8,15 @@
 
 #include "files/filesystem.h"
 #include "text/fatal.h"
+#include "text/language.h"
 #include "text/tokenizer.h"
 
 Settings settings;
+
+namespace {
+// The file search reads these settings from the start, before anything else runs.
+[[maybe_unused]] const bool fileSearchReadsSettings = (useFileSearchSettings(&settings), true);
+}  // namespace
 
 const char* const kSettingsKeywords[kSettingsKeywordCount] = {
     "GAME_DIR",
@@ -153,4 +159,13 @@ void detectEdition() {
 
 int gameEdition() {
     return settings.gameSetVersion;
+}
+
+void loadLanguageFile() {
+    if (!settings.enableLanguageFile) {
+        readLanguageText("");
+        return;
+    }
+    FileData file = loadTextFile("Languages\\Language.txt");
+    readLanguageText(file.text());
 }

@@ -3,8 +3,11 @@
 
 #include <string>
 
-struct Settings {
-    std::string gameDir = ".";  // GAME_DIR
+#include "files/filesystem.h"
+
+// The file search's settings (GAME_DIR, MULTI_QXP, DATA_DIRECTORY, MAC_FILENAME_FALLBACK) are the
+// base of this record, so the file search, below the settings, reads them without knowing the rest.
+struct Settings : FileSearchSettings {
     float farZValue = 250.0f;   // FAR_Z_VALUE
     int hardwareVertexProcessing = 1;
     float occlusionRate = 0.5f;
@@ -16,7 +19,6 @@ struct Settings {
     int hardwareCursor = 1;
     int fullscreen = 0;
     int screenSize[2] = {800, 600};  // client width and height; changes when the window is resized
-    bool multiQxp = true;
     int renderer = 1;  // RENDERER: 0 null (no drawing), 2 OpenGL 1, any other value Direct3D 9
     bool meshBatching = true;
     bool animatedModels = true;
@@ -25,10 +27,8 @@ struct Settings {
     int enableGameplayShortcuts = 1;
     bool showTimeObjInfo = false;  // toggled by the editor
     int enableGamesetTracing = 0;
-    bool dataDirectory = false;
     bool rOgl1UseBufferObjects = false;
     int gameSetVersion = 0;  // 1 first edition, 2 second edition, anything else: detect
-    bool macFilenameFallback = true;
     bool enableLanguageFile = true;
     std::string imguiFont;  // empty: the tool windows' default font
     float imguiFontSize = 12.0f;
@@ -52,3 +52,8 @@ void applySettingsText(const char* text);
 void detectEdition();
 // The stored edition (1 or 2 once detected).
 int gameEdition();
+
+// Reads "Languages\Language.txt" through the file search into the language texts, replacing what
+// was read before. With ENABLE_LANGUAGE_FILE 0 nothing is read and every lookup answers
+// "<Not localized>". A file found nowhere is the file search's fatal error.
+void loadLanguageFile();

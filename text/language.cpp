@@ -5,8 +5,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "files/filesystem.h"
-#include "shell/settings.h"
 #include "text/growbuffer.h"
 #include "text/tokenizer.h"
 
@@ -42,13 +40,6 @@ void readLanguageText(const char* text) {
         text = line->read(text);
         if (line->count >= 2) addDefinition(line->words[0], line->words[1]);
     }
-}
-
-void loadLanguageFile() {
-    clearLanguage();
-    if (!settings.enableLanguageFile) return;
-    FileData file = loadTextFile("Languages\\Language.txt");
-    readLanguageText(file.text());
 }
 
 const char* lookupText(std::string_view name) {

@@ -4,11 +4,8 @@
 
 #include <string_view>
 
-// Reads "Languages\Language.txt" through the file search, replacing what was read before. With
-// ENABLE_LANGUAGE_FILE 0 nothing is read and every lookup answers "<Not localized>". A file found
-// nowhere is the file search's fatal error.
-void loadLanguageFile();
 // Reads the lines of a language file's text (zero-terminated), replacing what was read before.
+// Loading the file itself is a start-up step (loadLanguageFile in shell/settings.h).
 void readLanguageText(const char* text);
 // The text of the name's last definition, letter case ignored, or "<Not localized>". The text stays
 // owned by the language lists until the file is read again.

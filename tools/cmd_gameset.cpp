@@ -7,6 +7,8 @@
 
 #include "gameset/gameset.h"
 #include "models/model.h"
+#include "script/reading.h"
+#include "shell/settings.h"
 #include "text/language.h"
 #include "tools/commands.h"
 
@@ -14,48 +16,6 @@ namespace {
 
 constexpr const char* kGamesetUsage = "gameset PATH [--list KIND | --definition CLASS NAME]";
 
-struct DeclarationKind {
-    const char* name;
-    GrowStringList GameSet::*list;
-};
-
-const DeclarationKind kDeclarationKinds[] = {
-    {"items", &GameSet::items},
-    {"values", &GameSet::values},
-    {"appearance-tags", &GameSet::appearanceTags},
-    {"animation-tags", &GameSet::animationTags},
-    {"definitions", nullptr},
-    {"subtype-names", &GameSet::subtypeNames},
-    {"commands", &GameSet::commands},
-    {"action-sequences", &GameSet::actionSequences},
-    {"character-ladders", &GameSet::characterLadders},
-    {"aliases", &GameSet::aliases},
-    {"associate-categories", &GameSet::associateCategories},
-    {"orders", &GameSet::orders},
-    {"tasks", &GameSet::tasks},
-    {"reactions", &GameSet::reactions},
-    {"diplomatic-statuses", &GameSet::diplomaticStatuses},
-    {"equations", &GameSet::equations},
-    {"finder-definitions", &GameSet::finderDefinitions},
-    {"type-tags", &GameSet::typeTags},
-    {"object-creations", &GameSet::objectCreations},
-    {"events", &GameSet::events},
-    {"package-receipt-triggers", &GameSet::packageReceiptTriggers},
-    {"value-tags", &GameSet::valueTags},
-    {"order-assignments", &GameSet::orderAssignments},
-    {"order-categories", &GameSet::orderCategories},
-    {"task-categories", &GameSet::taskCategories},
-    {"packages", &GameSet::packages},
-    {"text-windows", &GameSet::textWindows},
-    {"clips", &GameSet::clips},
-    {"camera-paths", &GameSet::cameraPaths},
-    {"work-orders", &GameSet::workOrders},
-    {"commissions", &GameSet::commissions},
-    {"plans", &GameSet::plans},
-    {"conditions", &GameSet::conditions},
-    {"footprints", &GameSet::footprints},
-    {"attachment-point-types", &GameSet::attachmentPointTypes},
-};
 
 // Texts may hold line ends and tabs; written escaped, every field stays on its line.
 std::string escaped(std::string_view text) {
@@ -84,15 +44,6 @@ std::string escaped(std::string_view text) {
     return out;
 }
 
-std::string joined(const ScriptWords& words) {
-    std::string out;
-    for (const std::string& word : words) {
-        if (!out.empty()) out += ' ';
-        out += word.find(' ') == std::string::npos && !word.empty() ? word : "\"" + word + "\"";
-    }
-    return out;
-}
-
 const char* nameIn(const GrowStringList& list, int index) {
     return index >= 0 && uint32_t(index) < list.count ? list.at(uint32_t(index)) : "-";
 }
@@ -112,8 +63,8 @@ void printDefinitionList() {
 }
 
 const DeclarationKind* declarationKind(const char* name) {
-    for (const DeclarationKind& entry : kDeclarationKinds)
-        if (std::strcmp(entry.name, name) == 0) return &entry;
+    for (int i = 0; i < kDeclarationKindCount; ++i)
+        if (std::strcmp(kDeclarationKinds[i].plural, name) == 0) return &kDeclarationKinds[i];
     return nullptr;
 }
 
@@ -127,9 +78,10 @@ void printList(const DeclarationKind& kind) {
 }
 
 void printSummary() {
-    for (const DeclarationKind& entry : kDeclarationKinds) {
+    for (int i = 0; i < kDeclarationKindCount; ++i) {
+        const DeclarationKind& entry = kDeclarationKinds[i];
         size_t count = entry.list ? (gameSet.*entry.list).count : gameSet.definitions.size();
-        std::printf("%s\t%zu\n", entry.name, count);
+        std::printf("%s\t%zu\n", entry.plural, count);
     }
 }
 
@@ -180,9 +132,10 @@ void printDefinition(const CObjectDefinition& definition) {
         std::printf("type-tag\t%s\t%s\t%s\n", nameIn(gameSet.typeTags, typeTag),
                     objectClassName(gameSet.definitions[size_t(target)].objectClass),
                     gameSet.definitions[size_t(target)].name.c_str());
-    for (const auto& [valueTag, words] : definition.valueTagInterpretations)
-        std::printf("value-tag\t%s\t%s\n", nameIn(gameSet.valueTags, valueTag), joined(words).c_str());
-    if (definition.missileSpeed) std::printf("missile-speed\t%s\n", joined(*definition.missileSpeed).c_str());
+    for (const auto& [valueTag, value] : definition.valueTagInterpretations)
+        std::printf("value-tag\t%s\t%s\n", nameIn(gameSet.valueTags, valueTag), joinedWords(value.words).c_str());
+    if (definition.missileSpeed)
+        std::printf("missile-speed\t%s\n", joinedWords(definition.missileSpeed->words).c_str());
     if (definition.movementSpeedEquation >= 0)
         std::printf("movement-speed-equation\t%s\n",
                     nameIn(gameSet.equations, definition.movementSpeedEquation));

@@ -8,7 +8,7 @@
 #include "render/renderer_null.h"
 #include "savegame/savegame.h"
 #include "savegame/world_print.h"
-#include "text/language.h"
+#include "shell/settings.h"
 #include "tools/commands.h"
 #include "world/world.h"
 

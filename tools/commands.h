@@ -29,4 +29,5 @@ int cmdModel(ToolArgs args);
 int cmdQxp(ToolArgs args);
 int cmdRender(ToolArgs args);
 int cmdSave(ToolArgs args);
+int cmdScript(ToolArgs args);
 int cmdText(ToolArgs args);

@@ -46,6 +46,8 @@ const Command kCommands[] = {
                           "                            screen into a 24-bit PCX picture; print drawn, hovered, terrain"},
     {"save", cmdSave, "save LEVEL OUT [--edition N]  load a level or savegame and write it to the file OUT,\n"
                       "                            in the layout of edition N (1 or 2; default: the loaded file's)"},
+    {"script", cmdScript, "script LEVEL [STEPS]      load a level, then run script steps from the file STEPS or\n"
+                          "                            standard input (self ID, eval VALUE, find FINDER, place POSITION...)"},
     {"text", cmdText, "text NAME                 the language file's text for a name"},
 };
 

@@ -4,6 +4,7 @@
 
 #include "gameset/gameset.h"
 #include "orders/game_time.h"
+#include "script/script.h"
 #include "shell/random.h"
 #include "world/world_local.h"
 
@@ -230,6 +231,11 @@ GameObject* createObject(CObjectDefinition& definition, GameObject* parent, int6
     if (world.tileGrid.exists) registerInGrid(made);
     listAppend(world.nonReferencing, made, &GameObject::referenceLinks);
     made->animation.startTime = gameTimeMilliseconds();
+    if (definition.sightRangeEquation >= 0) {
+        ScriptContext context;
+        context.self = handleOf(made);
+        setItem(made, kActualSightRangeItem, evaluateEquation(definition.sightRangeEquation, context));
+    }
     return made;
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "orders/orders.h"
 #include "render/camera.h"
 #include "world/ai_controller.h"
 #include "world/object_handle.h"
@@ -126,6 +127,7 @@ struct GameObject {
     std::vector<int32_t> rectangles;             // four values per RECTANGLE line
     std::vector<AssociationLists> associations;  // by associate category, grown on first use
     uint32_t nextOrderId = 0;
+    OrderQueue orderQueue;  // the front order is the one being carried out
     int32_t disableCount = 0;
     std::vector<int> individualReactions;  // reaction indices in order
     ObjectHandle player;                   // itself for a PLAYER, empty for the level
@@ -195,6 +197,7 @@ struct World {
     std::vector<std::unique_ptr<ClientState>> clientStates;
     ClientState* controlledClient = nullptr;
     ObjectList nonReferencing;  // objects registered as nobody's referencer
+    std::vector<ObjectHandle> editorSelection;  // what the user selected in the editor, in order
     TileGrid tileGrid;
 
     // The object table: slots are filled from a rotating cursor.

@@ -76,7 +76,7 @@ TEST(GamesetTool, ShowsADefinitionsFields) {
               "displays\tFood\n"
               "type-tag\tUpgrade\tCHARACTER\tSoldier\n"
               "value-tag\tWorth\tITEM_VALUE Gold SELF\n"
-              "missile-speed\tEQUATION_RESULT \"Walking Speed\"\n"
+              "missile-speed\tEQUATION_RESULT \"Walking Speed\" FINDER_SELF\n"
               "movement-speed-equation\tWalking Speed\n"
               "movement-band\t2.5\tWalk\n"
               "movement-band\t6\tWalk\tIs Hurried=Run\n"
@@ -175,7 +175,8 @@ TEST(GamesetTool, FatalErrorsExitWithMinusTwo) {
     ProcessResult broken = tool({"gameset", kMain, "--list", "items"}, game.path());
     EXPECT_EQ(broken.exitCode, 254);
     EXPECT_EQ(broken.out, "");
-    EXPECT_EQ(broken.err, "Fatal Error: Something not found.\n");
+    EXPECT_EQ(broken.err,
+              "Veldmark Game Set\\Main.gs:1: no CHARACTER \"Nobody\"\nFatal Error: Something not found.\n");
 
     TempDir empty;
     ProcessResult noLanguage = tool({"text", "Tip"}, empty.path());

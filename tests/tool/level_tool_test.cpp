@@ -29,6 +29,8 @@ std::string line(int depth, const std::string& head, const std::string& pos, con
 const std::string kZero = "0.000 0.000 0.000";
 const std::string kOne = "1.000 1.000 1.000";
 const std::string kPlain = "subtype \"Default\" appearance \"Default\"";
+// A watchtower's sight range, from its equation when it is made: 40 and 5 % of its 400 hit points.
+const std::string kTowerSight = "\t\t\titem \"Actual Sight Range\" 60.000\n";
 
 TEST(LevelTool, PrintsTheBuiltInNewLevel) {
     ProcessResult result = tool({"level", "newlevel.lvl"});
@@ -121,6 +123,7 @@ TEST(LevelTool, PrintsGreenvale) {
             "\t\tstart_camera 178.000 42.000 150.000 -0.500 2.500\n" +
             line(2, "BUILDING 1021 \"Watchtower\"", "152.500 16.900 127.500", kZero, "1.000 1.400 1.000",
                  kPlain, "colour 2 flags 0xE0 player 1002") +
+            kTowerSight +
             line(2, "CHARACTER 1022 \"Soldier\"", "147.000 14.000 122.000", "0.000 2.400 0.000",
                  "1.100 1.100 1.100", "subtype \"Woman\" appearance \"Default\"",
                  "colour 2 flags 0xE0 player 1002") +
@@ -221,6 +224,7 @@ TEST(LevelTool, PrintsHilltopWithItsPredeclaredAndForwardReferencedObjects) {
             "\t\tname \"Keepers\"\n" +
             line(2, "BUILDING 410 \"Watchtower\"", "80.000 10.000 80.000", kZero, kOne, kPlain,
                  "colour 4 flags 0xE0 player 401") +
+            kTowerSight +
             line(2, "CHARACTER 420 \"Soldier\"", "78.000 10.000 76.000", kZero, soldierLooks,
                  "subtype \"Man\" appearance \"Default\"", "colour 4 flags 0xE0 player 401") +
             "\t\t\tassociate \"Workplace\" 410\n" +
@@ -285,7 +289,9 @@ TEST(LevelTool, BrokenLevelsEndInAFatalErrorAndWarningsGoToStandardError) {
         std::string err;
     } cases[] = {
         {"Save_Games\\Open.lvl", 254, "Fatal Error: UEOF\n"},
-        {"Save_Games\\Status.lvl", 254, "Fatal Error: Something not found.\n"},
+        // A name that is not declared is said with the file and line that name it.
+        {"Save_Games\\Status.lvl", 254,
+         "Save_Games\\Status.lvl:3: no diplomatic status \"Wild\"\nFatal Error: Something not found.\n"},
         {"Save_Games\\Missing.lvl", 254,
          "Fatal Error: The file \"Save_Games\\Missing.lvl\" could not be found"},
         {"Save_Games\\Fine.lvl", 0, ""},

@@ -4,3 +4,5 @@
 LINK_GAME_SET "Demo\declarations.cpp"
 LINK_GAME_SET "Demo\Classes\*.cpp"
 LINK_GAME_SET "Demo\reactions.cpp"
+LINK_GAME_SET "Demo\equations.cpp"
+LINK_GAME_SET "Demo\orders.cpp"

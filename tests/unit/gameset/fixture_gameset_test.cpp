@@ -91,7 +91,8 @@ TEST_F(FixtureGameSet, BlocksOfLaterReadersAreSkippedWholeInPassOne) {
     EXPECT_EQ(gameSet.defaultDiplomaticStatus, 1);
     EXPECT_EQ(item(definition(kCharacter, "Peasant"), "Gold"), 0.0f);
     ASSERT_EQ(gameSet.defaultValueTagInterpretations.size(), 2u);
-    EXPECT_EQ(gameSet.defaultValueTagInterpretations[0], (ScriptWords{"CONSTANT", "1"}));
+    ASSERT_TRUE(gameSet.defaultValueTagInterpretations[0].has_value());
+    EXPECT_EQ(gameSet.defaultValueTagInterpretations[0]->words, (ScriptWords{"CONSTANT", "1"}));
     EXPECT_FALSE(gameSet.defaultValueTagInterpretations[1].has_value());
 }
 
@@ -143,9 +144,10 @@ TEST_F(FixtureGameSet, SingleValuedFieldsFollowTheirKeywords) {
     EXPECT_EQ(peasant.sightRangeEquation, -1);
     EXPECT_EQ(peasant.typeTagTarget(0), findDefinition(kCharacter, "Soldier"));
     ASSERT_NE(peasant.valueTagInterpretation(0), nullptr);
-    EXPECT_EQ(*peasant.valueTagInterpretation(0), (ScriptWords{"ITEM_VALUE", "Gold", "SELF"}));
+    EXPECT_EQ(peasant.valueTagInterpretation(0)->words, (ScriptWords{"ITEM_VALUE", "Gold", "SELF"}));
     EXPECT_EQ(peasant.valueTagInterpretation(1), nullptr);
-    EXPECT_EQ(peasant.missileSpeed, (ScriptWords{"EQUATION_RESULT", "Walking Speed"}));
+    ASSERT_TRUE(peasant.missileSpeed.has_value());
+    EXPECT_EQ(peasant.missileSpeed->words, (ScriptWords{"EQUATION_RESULT", "Walking Speed", "FINDER_SELF"}));
     EXPECT_EQ(peasant.footprint, 0);
     EXPECT_TRUE(peasant.floatsOnWater);
     ASSERT_NE(peasant.representation, nullptr);

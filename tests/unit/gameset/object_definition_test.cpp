@@ -196,7 +196,8 @@ TEST_F(ObjectDefinitionTest, AShortLineLeavesItsFieldAlone) {
     EXPECT_EQ(hero.buildingType, -1);
     EXPECT_TRUE(hero.offeredCommands.empty());
     EXPECT_FALSE(hero.tooltip.has_value());
-    EXPECT_EQ(hero.missileSpeed, ScriptWords{});
+    ASSERT_TRUE(hero.missileSpeed.has_value());
+    EXPECT_EQ(hero.missileSpeed->words, ScriptWords{});
     ASSERT_EQ(hero.movementBands.size(), 1u);
     EXPECT_EQ(hero.movementBands[0].naturalSpeed, 0.0f);
     EXPECT_EQ(hero.movementBands[0].animation->defaultTag, kDefaultAnimationTag);

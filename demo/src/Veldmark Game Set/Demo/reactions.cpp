@@ -14,7 +14,13 @@ REACTION "Harvest Festival"
 END_REACTION
 
 ACTION_SEQUENCE "Ring Bell"
+	ACTION SEND_EVENT "On Object Enters" FINDER_ALIAS "Town Guard"
 END_ACTION_SEQUENCE
 
+// Every farm hand of the player goes out to harvest; the hungry ones eat first.
 ACTION_SEQUENCE "Bring In The Harvest"
+	ACTION ASSIGN_ORDER_VIA "Go Harvest" FINDER_RESULTS "Farm Hands"
+	ACTION UPON_CONDITION EQUATION_RESULT "Is Hungry" FINDER_SELF
+		ACTION INCREASE_ITEM "Food" FINDER_SELF CONSTANT 5
+	END_CONDITION
 END_ACTION_SEQUENCE

@@ -31,7 +31,7 @@ CHARACTER "Peasant" "Models\Peasant\"
     MAP_TYPE_TAG "Upgrade" CHARACTER "Soldier"
     MAP_TYPE_TAG "Upgrade" CHARACTER "Nobody"
     INTERPRET_VALUE_TAG_AS "Worth" ITEM_VALUE "Gold" SELF
-    MISSILE_SPEED EQUATION_RESULT "Walking Speed"
+    MISSILE_SPEED EQUATION_RESULT "Walking Speed" FINDER_SELF
     USE_FOOTPRINT "Small"
     USE_FOOTPRINT "Huge"
     FLOATS_ON_WATER

@@ -1,0 +1,98 @@
+// The valley's arithmetic: equations and the object finders that call on them. Equations are read
+// one node a line, each operand's lines right after its node.
+
+// How far a watchtower sees: the tower's range, and a little more the sturdier it is.
+EQUATION "Tower Sight"
+	ENODE ADDITION
+		ENODE DEFINED_VALUE "Tower Range"
+		ENODE MULTIPLICATION
+			ENODE CONSTANT 0.05
+			ENODE ITEM_VALUE "Hit Points" FINDER_SELF
+END_EQUATION
+
+EQUATION "Is Hungry"
+	ENODE LESS_THAN
+		ENODE ITEM_VALUE "Food" FINDER_SELF
+		ENODE CONSTANT 10
+END_EQUATION
+
+EQUATION "Is Full"
+	ENODE GREATER_THAN_OR_EQUAL_TO
+		ENODE ITEM_VALUE "Food" FINDER_SELF
+		ENODE CONSTANT 20
+END_EQUATION
+
+// A soldier who does not serve the same player as the one asking.
+EQUATION "Is Enemy Soldier"
+	ENODE AND
+		ENODE OBJECT_TYPE CHARACTER "Soldier" FINDER_CANDIDATE
+		ENODE NOT
+			ENODE SAME_PLAYER FINDER_CANDIDATE FINDER_SELF
+END_EQUATION
+
+// What a harvest brings in: the farm yield for every farm hand of the player.
+EQUATION "Harvest Yield"
+	ENODE MULTIPLICATION
+		ENODE DEFINED_VALUE "Farm Yield"
+		ENODE NUM_OBJECTS FINDER_RESULTS "Farm Hands"
+END_EQUATION
+
+EQUATION "Strength Of Candidate"
+	ENODE VALUE_TAG_INTERPRETATION "Strength" FINDER_CANDIDATE
+END_EQUATION
+
+EQUATION "Soldier Strength"
+	ENODE MULTIPLICATION
+		ENODE CONSTANT 2
+		ENODE ITEM_VALUE "Hit Points" FINDER_SELF
+END_EQUATION
+
+// Strength is what a blueprint says it is, or else its hit points.
+DEFAULT_VALUE_TAG_INTERPRETATION "Strength" ITEM_VALUE "Hit Points" FINDER_SELF
+
+CHARACTER_EXTENSION "Soldier"
+	INTERPRET_VALUE_TAG_AS "Strength" EQUATION_RESULT "Soldier Strength" FINDER_SELF
+END_CHARACTER_EXTENSION
+
+BUILDING_EXTENSION "Watchtower"
+	SIGHT_RANGE_EQUATION "Tower Sight"
+END_BUILDING_EXTENSION
+
+// The peasants of the player the asking object belongs to.
+OBJECT_FINDER_DEFINITION "Farm Hands"
+	FINDER_SUBORDINATES OF_CLASS CHARACTER BY_BLUEPRINT "Peasant"
+		FINDER_PLAYER
+END_OBJECT_FINDER_DEFINITION
+
+OBJECT_FINDER_DEFINITION "Nearest Farm"
+	FINDER_NEAREST_CANDIDATE
+		FINDER_SUBORDINATES OF_CLASS BUILDING BY_BLUEPRINT "Farmhouse"
+			FINDER_PLAYER
+END_OBJECT_FINDER_DEFINITION
+
+OBJECT_FINDER_DEFINITION "Nearest Enemy Soldier"
+	FINDER_NEAREST_CANDIDATE
+		FINDER_FILTER "Is Enemy Soldier"
+			FINDER_METRE_RADIUS CONSTANT 60 ENEMY_UNITS CHARACTERS_ONLY
+END_OBJECT_FINDER_DEFINITION
+
+// The two strongest of the town guard.
+OBJECT_FINDER_DEFINITION "Strongest Guards"
+	FINDER_GRADE_SELECT BY_HIGHEST "Strength Of Candidate" CONSTANT 2
+		FINDER_ALIAS "Town Guard"
+END_OBJECT_FINDER_DEFINITION
+
+// Where a peasant carries the harvest: its home, or else its player's manor.
+OBJECT_FINDER_DEFINITION "Home Or Manor"
+	FINDER_ALTERNATIVE 2
+		FINDER_ASSOCIATES "Home"
+		FINDER_SUBORDINATES OF_CLASS BUILDING BY_BLUEPRINT "Manor"
+			FINDER_PLAYER
+END_OBJECT_FINDER_DEFINITION
+
+// A die for the harvest festival: a whole number from 1 to 6.
+EQUATION "Harvest Luck"
+	ENODE RANDOM_INTEGER
+		ENODE CONSTANT 1
+		ENODE CONSTANT 6
+END_EQUATION

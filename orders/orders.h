@@ -1,0 +1,71 @@
+#pragma once
+// The running state of orders and tasks: each game object's queue of orders, the front one being
+// carried out, and inside it one current task. Scripts read it (what an object is doing, its task's
+// target); the order runtime advances it, and savegames carry it.
+
+#include <cstdint>
+#include <list>
+#include <utility>
+#include <vector>
+
+#include "world/object_handle.h"
+
+struct COrder;
+struct CTask;
+struct CObjectDefinition;
+
+// Process states of orders (0 not started, 1 active, 2 suspended, 4 cancelled, 5 terminated) and of
+// tasks (0, 1, 2 and 5). A loaded 3 counts as active.
+enum ProcessState : uint32_t {
+    kNotStarted = 0,
+    kActive = 1,
+    kSuspended = 2,
+    kCancelled = 4,
+    kTerminated = 5,
+};
+// The highest state in which an order or task is still being done.
+constexpr uint32_t kLastRunningState = 3;
+
+// TaskInstance flags.
+constexpr uint32_t kProximitySatisfied = 0x01;
+constexpr uint32_t kLastDestinationValid = 0x02;
+constexpr uint32_t kFirstExecution = 0x04;
+constexpr uint32_t kTriggersStarted = 0x08;
+constexpr uint32_t kStartSequenceExecuted = 0x10;
+constexpr uint32_t kCostDeducted = 0x20;
+
+struct TaskInstance {
+    const CTask* task = nullptr;
+    ObjectHandle target;  // TARGET: empty while the task has none
+    uint32_t flags = kFirstExecution;
+    uint32_t processState = kNotStarted;
+    int32_t taskId = 0;        // the task's position in its order
+    float proximity = -1.0f;   // metres; -1: no requirement
+    const CObjectDefinition* spawnBlueprint = nullptr;
+    std::vector<std::pair<float, float>> destinations;  // (x, z) points still to walk to
+    float faceTowards[2] = {-1.0f, 0.0f};              // (x, z); absent while x is -1
+    float startTime = 0.0f;                             // a missile's launch, game seconds
+    float initialPosition[3] = {0.0f, 0.0f, 0.0f};
+    float initialVelocity[3] = {0.0f, 0.0f, 0.0f};
+};
+
+struct OrderInstance {
+    const COrder* order = nullptr;
+    uint32_t processState = kNotStarted;
+    uint32_t cycled = 0;
+    int32_t orderId = 0;       // the object's nextOrderId when it was given
+    int32_t uniqueTaskId = 0;  // the order's number of tasks when it was given
+    int32_t currentTask = 0;
+    std::vector<TaskInstance> tasks;  // one per USE_TASK line of the order
+
+    // The current task, or null when the index lies outside the tasks.
+    const TaskInstance* current() const {
+        return currentTask >= 0 && size_t(currentTask) < tasks.size() ? &tasks[size_t(currentTask)] : nullptr;
+    }
+    TaskInstance* current() {
+        return currentTask >= 0 && size_t(currentTask) < tasks.size() ? &tasks[size_t(currentTask)] : nullptr;
+    }
+};
+
+// An object's orders; the front one is being carried out.
+using OrderQueue = std::list<OrderInstance>;

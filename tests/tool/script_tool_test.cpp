@@ -1,0 +1,140 @@
+// orvale-tool script, the console for game set authors, run as a process on the demo game.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/random.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+const std::string kDemo = ORVALE_DEMO_DIR;
+const std::string kGreenvale = "Save_Games\\Greenvale.lvl";
+
+// Runs the console on Greenvale with the steps in a file of their own.
+ProcessResult script(const std::string& steps, std::vector<std::string> extra = {}) {
+    TempDir cwd;  // no settings.txt: the defaults apply
+    cwd.write("steps.txt", steps);
+    std::vector<std::string> args = {"--game-dir", kDemo, "script", kGreenvale, cwd.path() + "/steps.txt"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return runTool(args, cwd.path());
+}
+
+// The faces of the demo's die ("Harvest Luck") after seeding the generator as the console does.
+std::vector<int> dice(uint32_t seed, int count) {
+    seedRandom(seed);
+    std::vector<int> faces;
+    for (int i = 0; i < count; ++i) faces.push_back(randomNumber() % 6 + 1);
+    return faces;
+}
+
+TEST(ScriptTool, RunsStepsAgainstTheLoadedLevel) {
+    ProcessResult result = script(
+        "// Greenvale, from the manor's point of view\n"
+        "self 1011\n"
+        "eval NUM_OBJECTS FINDER_RESULTS \"Farm Hands\"\n"
+        "eval EQUATION_RESULT \"Tower Sight\" FINDER_SPECIFIC_ID 1021\n"
+        "eval VALUE_TAG_INTERPRETATION Strength FINDER_SPECIFIC_ID 1014\n"
+        "eval VALUE_TAG_INTERPRETATION Strength FINDER_SPECIFIC_ID 1013\n"
+        "find FINDER_RESULTS \"Home Or Manor\"\n"
+        "\n"
+        "self 1013   // now from the peasant's\n"
+        "find FINDER_RESULTS \"Home Or Manor\"\n"
+        "find FINDER_RESULTS \"Nearest Farm\"\n"
+        "find FINDER_ALIAS \"Town Guard\"\n"
+        "find FINDER_CANDIDATE\n"
+        "place LOCATION_OF FINDER_ALIAS Heroes\n"
+        "place IN_FRONT_OF FINDER_SELF CONSTANT 10\n"
+        "place LOCATION_OF FINDER_CANDIDATE\n"
+        "candidate 1022\n"
+        "eval EQUATION_RESULT \"Is Enemy Soldier\" FINDER_SELF\n"
+        "candidate -\n"
+        "eval EQUATION_RESULT \"Is Enemy Soldier\" FINDER_SELF\n"
+        "\n// the end\n\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out,
+              "1.0000\n"     // one peasant works for the manor's player
+              "60.0000\n"    // the tower's sight: 40 and 5 % of 400 hit points
+              "160.0000\n"   // a soldier's strength: twice its hit points
+              "40.0000\n"    // a peasant's: the default, its hit points
+              "1011\n"       // the manor has no home: its player's manor
+              "1012\n"       // the peasant's home
+              "1012\n"
+              "1014\n"
+              "\n"
+              "102.000 4.250 87.000 0.000 0.800 0.000\n"  // the heroes' average, on the ground there
+              "72.994 3.846 36.024 0.000 0.500 0.000\n"   // 10 m ahead of the peasant
+              "none\n"
+              "1.0000\n"
+              "0.0000\n");
+}
+
+TEST(ScriptTool, RandomNumbersStartFromSeedOneAndSeedStartsThemAgain) {
+    ProcessResult result = script(
+        "self 1013\n"
+        "eval EQUATION_RESULT \"Harvest Luck\" FINDER_SELF\n"
+        "seed 7\n"
+        "eval EQUATION_RESULT \"Harvest Luck\" FINDER_SELF\n"
+        "eval EQUATION_RESULT \"Harvest Luck\" FINDER_SELF\n"
+        "seed 7\n"
+        "eval EQUATION_RESULT \"Harvest Luck\" FINDER_SELF\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::vector<int> first = dice(1, 1), seven = dice(7, 2);
+    EXPECT_EQ(result.out, std::to_string(first[0]) + ".0000\n" + std::to_string(seven[0]) + ".0000\n" +
+                              std::to_string(seven[1]) + ".0000\n" + std::to_string(seven[0]) + ".0000\n");
+}
+
+TEST(ScriptTool, ReadsStepsFromStandardInputWithoutAStepsFile) {
+    TempDir cwd;
+    cwd.write("steps.txt", "self 1014\nfind FINDER_PLAYER\neval OBJECT_TYPE CHARACTER Dragon FINDER_SELF\n");
+    ProcessResult result = runProcess(
+        "/bin/sh", {"-c", "\"$0\" --game-dir \"$1\" script \"$2\" < steps.txt", toolPath(), kDemo, kGreenvale},
+        cwd.path());
+    EXPECT_EQ(result.exitCode, 254);
+    EXPECT_EQ(result.out, "1001\n");
+    // A missing name says where the steps name it.
+    EXPECT_EQ(result.err, "(standard input):3: no CHARACTER \"Dragon\"\nFatal Error: Something not found.\n");
+}
+
+TEST(ScriptTool, BadStepsStopWithTheLineTheyAreOn) {
+    struct Case {
+        const char* steps;
+        int exitCode;
+        const char* out;
+        const char* err;  // the start of standard error
+    } cases[] = {
+        {"eval CONSTANT 1\nfrobnicate 2\neval CONSTANT 2\n", 2, "1.0000\n",
+         "orvale-tool script: line 2: unknown step \"frobnicate\" (steps: self, sequenceExecutor, target,"},
+        {"self 424242\n", 1, "", "orvale-tool script: line 1: no object with the id 424242\n"},
+        {"\n\nself one\n", 2, "", "orvale-tool script: line 3: a slot takes one object id, or - for none\n"},
+        {"target 1011 1012\n", 2, "", "orvale-tool script: line 1: a slot takes one object id, or - for none\n"},
+        {"seed\n", 2, "", "orvale-tool script: line 1: seed takes one number\n"},
+        {"eval\n", 2, "", "orvale-tool script: line 1: eval takes a value determiner\n"},
+        {"find // nothing\n", 2, "", "orvale-tool script: line 1: find takes an object finder\n"},
+        {"eval GLITTER\n", 254, "", "Fatal Error: Value determinator GLITTER is unknown.\n"},
+        {"find FINDER_GLITTER\n", 254, "", "Fatal Error: Object finder FINDER_GLITTER is unknown.\n"},
+        {"place NOWHERE\n", 254, "", "Fatal Error: Position determinator NOWHERE is unknown.\n"},
+    };
+    for (const auto& c : cases) {
+        ProcessResult result = script(c.steps);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.steps << result.err;
+        EXPECT_EQ(result.out, c.out) << c.steps;
+        EXPECT_EQ(result.err.rfind(c.err, 0), 0u) << c.steps << result.err;
+    }
+}
+
+TEST(ScriptTool, UsageErrors) {
+    TempDir cwd;
+    ProcessResult noLevel = runTool({"--game-dir", kDemo, "script"}, cwd.path());
+    EXPECT_EQ(noLevel.exitCode, 2);
+    EXPECT_EQ(noLevel.err, "usage: orvale-tool script LEVEL [STEPS]\n");
+    ProcessResult noSteps = runTool({"--game-dir", kDemo, "script", kGreenvale, "missing.txt"}, cwd.path());
+    EXPECT_EQ(noSteps.exitCode, 2);
+    EXPECT_EQ(noSteps.err, "orvale-tool script: cannot read the steps file \"missing.txt\"\n");
+}
+
+}  // namespace

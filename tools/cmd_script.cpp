@@ -1,0 +1,200 @@
+// script: a console for game set authors. It loads a level as the program does, then runs steps,
+// one a line, tokenized like game set lines: set a slot of its one ScriptContext, reseed the
+// random generator, evaluate a value, run a finder, compute a position. Results go to standard
+// output, one line each; warnings and traces to standard error.
+//
+// Each step is a row of kSteps: its name, what it does with the rest of its line, and its usage.
+// Steps that change the world (actions, sequences, events, running the game) are added as rows.
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "script/reading.h"
+#include "script/script.h"
+#include "shell/random.h"
+#include "text/reading_position.h"
+#include "tools/commands.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr const char* kScriptUsage = "script LEVEL [STEPS]";
+
+// What the console keeps from one step to the next.
+struct Console {
+    ScriptContext context;
+};
+
+// One step line: the words after the step's name and the line's number in the steps. A step that
+// reads a block (an action that opens one) reads on from lines, and the steps go on after it.
+struct StepLine {
+    WordCursor words;
+    int number;
+    int count;  // words after the step's name
+    ScriptLines& lines;
+};
+
+// Runs a step; returns 0 to go on, or the exit code to stop with.
+using StepRunner = int (*)(Console& console, StepLine& line);
+
+struct Step {
+    const char* name;
+    StepRunner run;
+    const char* usage;  // the step with its arguments, for messages
+};
+
+int stepError(const StepLine& line, const char* what, int exitCode) {
+    std::fprintf(stderr, "orvale-tool script: line %d: %s\n", line.number, what);
+    return exitCode;
+}
+
+// A value printed as a console line prints it: without a sign on a zero it rounds to.
+double printable(float value, double unit) {
+    if (std::isnan(value)) return std::fabs(double(value));
+    return std::fabs(double(value)) < unit / 2 ? 0.0 : double(value);
+}
+
+bool parseId(const char* word, uint32_t* id) {
+    char* end = nullptr;
+    unsigned long long value = std::strtoull(word, &end, 10);
+    if (*word < '0' || *word > '9' || *end != '\0' || value > UINT32_MAX) return false;
+    *id = uint32_t(value);
+    return true;
+}
+
+// SLOT ID or SLOT -: one slot of the context, by the id of an object of the world.
+template <ObjectHandle ScriptContext::*Slot>
+int setSlot(Console& console, StepLine& line) {
+    if (line.count != 1) return stepError(line, "a slot takes one object id, or - for none", 2);
+    const char* word = line.words.take();
+    if (std::strcmp(word, "-") == 0) {
+        console.context.*Slot = {};
+        return 0;
+    }
+    uint32_t id = 0;
+    if (!parseId(word, &id)) return stepError(line, "a slot takes one object id, or - for none", 2);
+    GameObject* object = findObjectById(id);
+    if (!object) return stepError(line, ("no object with the id " + std::string(word)).c_str(), 1);
+    console.context.*Slot = handleOf(object);
+    return 0;
+}
+
+int seed(Console&, StepLine& line) {
+    uint32_t number = 0;
+    if (line.count != 1 || !parseId(line.words.peek(), &number)) return stepError(line, "seed takes one number", 2);
+    seedRandom(number);
+    return 0;
+}
+
+int eval(Console& console, StepLine& line) {
+    if (line.count == 0) return stepError(line, "eval takes a value determiner", 2);
+    std::unique_ptr<CValue> value = readValue(line.words);
+    std::printf("%.4f\n", printable(value->evaluate(console.context), 1e-4));
+    return 0;
+}
+
+int find(Console& console, StepLine& line) {
+    if (line.count == 0) return stepError(line, "find takes an object finder", 2);
+    std::unique_ptr<CFinder> finder = readFinder(line.words);
+    finder->start(console.context);
+    const char* separator = "";
+    while (GameObject* result = finder->next()) {
+        std::printf("%s%" PRIu32, separator, result->id);
+        separator = " ";
+    }
+    std::printf("\n");
+    return 0;
+}
+
+int place(Console& console, StepLine& line) {
+    if (line.count == 0) return stepError(line, "place takes a position determiner", 2);
+    std::unique_ptr<CPosition> position = readPosition(line.words);
+    Placement placement;
+    if (!position->compute(console.context, placement)) {
+        std::printf("none\n");
+        return 0;
+    }
+    const float* p = placement.position;
+    const float* o = placement.orientation;
+    std::printf("%.3f %.3f %.3f %.3f %.3f %.3f\n", printable(p[0], 1e-3), printable(p[1], 1e-3),
+                printable(p[2], 1e-3), printable(o[0], 1e-3), printable(o[1], 1e-3), printable(o[2], 1e-3));
+    return 0;
+}
+
+const Step kSteps[] = {
+    {"self", setSlot<&ScriptContext::self>, "self ID|-"},
+    {"sequenceExecutor", setSlot<&ScriptContext::sequenceExecutor>, "sequenceExecutor ID|-"},
+    {"target", setSlot<&ScriptContext::target>, "target ID|-"},
+    {"candidate", setSlot<&ScriptContext::candidate>, "candidate ID|-"},
+    {"creator", setSlot<&ScriptContext::creator>, "creator ID|-"},
+    {"orderGiver", setSlot<&ScriptContext::orderGiver>, "orderGiver ID|-"},
+    {"packageSender", setSlot<&ScriptContext::packageSender>, "packageSender ID|-"},
+    {"chainOriginalSelf", setSlot<&ScriptContext::chainOriginalSelf>, "chainOriginalSelf ID|-"},
+    {"packageRelatedParty", setSlot<&ScriptContext::packageRelatedParty>, "packageRelatedParty ID|-"},
+    {"seed", seed, "seed N"},
+    {"eval", eval, "eval VALUE-WORDS..."},
+    {"find", find, "find FINDER-WORDS..."},
+    {"place", place, "place POSITION-WORDS..."},
+};
+
+const Step* stepNamed(const char* name) {
+    for (const Step& step : kSteps)
+        if (std::strcmp(step.name, name) == 0) return &step;
+    return nullptr;
+}
+
+int unknownStep(int number, const char* name) {
+    std::string known;
+    for (const Step& step : kSteps) known += std::string(known.empty() ? "" : ", ") + step.name;
+    std::fprintf(stderr, "orvale-tool script: line %d: unknown step \"%s\" (steps: %s)\n", number, name,
+                 known.c_str());
+    return 2;
+}
+
+bool readSteps(const char* path, std::string& text) {
+    if (!path) {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return true;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    text = contents.str();
+    return true;
+}
+
+}  // namespace
+
+int cmdScript(ToolArgs args) {
+    if (args.count < 1 || args.count > 2) return usageError(kScriptUsage);
+    std::string steps;
+    if (!readSteps(args[1], steps)) {
+        std::fprintf(stderr, "orvale-tool script: cannot read the steps file \"%s\"\n", args[1]);
+        return 2;
+    }
+    loadLevelAsTheProgramDoes(args[0]);
+    seedRandom(1);
+    Console console;
+    // Warnings about the steps name the file and line they are on.
+    const char* text = steps.c_str();
+    ReadingFile reading(args[1] ? args[1] : "(standard input)", text);
+    ScriptLines lines(text);
+    while (TextLine* line = lines.nextOrEnd()) {
+        int number = readingLineNumber();
+        const Step* step = stepNamed(line->words[0]);
+        if (!step) return unknownStep(number, line->words[0]);
+        StepLine stepLine{WordCursor(line->words, line->count, 1), number, line->count - 1, lines};
+        std::fflush(stdout);
+        if (int code = step->run(console, stepLine)) return code;
+    }
+    return 0;
+}
