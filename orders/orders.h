@@ -47,6 +47,9 @@ struct TaskInstance {
     float startTime = 0.0f;                             // a missile's launch, game seconds
     float initialPosition[3] = {0.0f, 0.0f, 0.0f};
     float initialVelocity[3] = {0.0f, 0.0f, 0.0f};
+    // SYNCH_ANIMATION_TO_FRACTION: the animation time (ms) the scene drew last, which it eases
+    // towards the fraction's target.
+    int32_t synchedAnimationTime = 0;
 };
 
 struct OrderInstance {

@@ -8,8 +8,10 @@
 #include <cstring>
 
 #include "gameset/gameset.h"
+#include "gameset/order_definitions.h"
 #include "models/model.h"
 #include "orders/game_time.h"
+#include "script/script.h"
 #include "shell/settings.h"
 #include "terrain/terrain.h"
 
@@ -37,6 +39,9 @@ struct DrawnObject {
     Model* model;
     Matrix world;
     uint32_t tint;
+    // Worked out once a frame, so that every group of the object shows the same pose and an
+    // animation synchronised to a fraction eases once a frame however many textures it has.
+    int32_t animationTime = 0;
 };
 
 // One batching table per alpha-test flag, from a global texture number (the models' shared list)
@@ -133,7 +138,7 @@ int32_t attachedModelTime(const Model& model, int32_t gameMs) {
 void batchObject(const DrawnObject& drawn, int textureNumber, int alphaTest, int32_t gameMs, BatchBinding& binding) {
     Model& model = *drawn.model;
     int uvList = drawn.object->colourIndex;
-    int32_t time = objectAnimationTime(*drawn.object, model, gameMs);
+    int32_t time = drawn.animationTime;
     setModelWorldMatrix(drawn.world);
     batchMatchingGroups(model, textureNumber, alphaTest, uvList, drawn.tint, time, binding);
     const std::vector<AttachmentPoint>& points = model.mesh->attachmentPoints;
@@ -189,6 +194,7 @@ struct TreeWalk {
     const Ray& ray;
     GameObject* hovered;  // the stored hovered object, for tinting
     ObjectHandle candidate;
+    int32_t gameMs;  // the game time, whole milliseconds
 };
 
 void considerObject(GameObject& object, TreeWalk& walk) {
@@ -219,10 +225,12 @@ void considerObject(GameObject& object, TreeWalk& walk) {
 
     bool selected = (object.flags & kFlagSelected) != 0;
     DrawnObject drawn{&object, model, world, tintColour(selected, &object == walk.hovered)};
-    if (settings.meshBatching)
+    if (settings.meshBatching) {
+        drawn.animationTime = objectAnimationTime(object, *model, walk.gameMs);
         registerForBatching(drawn);
-    else
+    } else {
         drawUnbatched(drawn, walk.camera.viewProjection);
+    }
 }
 
 Model* defaultModelOf(const CObjectDefinition& definition) {
@@ -299,13 +307,22 @@ Model* sceneModelOf(const GameObject& object) {
         appearanceModel(*definition, object.subtype, object.appearance, animation.tag, animation.variant));
 }
 
-int32_t objectAnimationTime(const GameObject& object, const Model& model, int32_t gameMs) {
+int32_t objectAnimationTime(GameObject& object, const Model& model, int32_t gameMs) {
     int64_t t = int64_t(gameMs) - int64_t(object.animation.startTime);
-    if (object.animation.loop && model.kind == ModelKind::Anim) {
-        uint32_t duration = static_cast<const Anim&>(model).dur;
-        // An animation without duration stops in the batch with its own fatal error.
-        if (duration > 0) t %= int64_t(duration);
+    if (model.kind != ModelKind::Anim) return int32_t(std::clamp<int64_t>(t, INT32_MIN, INT32_MAX));
+    uint32_t duration = static_cast<const Anim&>(model).dur;
+    TaskInstance* task = object.orderQueue.empty() ? nullptr : object.orderQueue.front().current();
+    if (task && task->task && task->task->synchFraction) {
+        ScriptContext context;
+        context.self = handleOf(&object);
+        double target = std::trunc(double(duration) * double(task->task->synchFraction->evaluate(context)));
+        double previous = task->synchedAnimationTime;
+        int32_t eased = truncateToInt((target - previous) * double(timeManager.elapsedTime) * 0.5 + previous);
+        task->synchedAnimationTime = int32_t(std::min<int64_t>(eased, int64_t(duration) - 1));
+        t = task->synchedAnimationTime;
     }
+    // An animation without duration stops in the batch with its own fatal error.
+    if (object.animation.loop && duration > 0) t %= int64_t(duration);
     return int32_t(std::clamp<int64_t>(t, INT32_MIN, INT32_MAX));
 }
 
@@ -330,7 +347,7 @@ void DrawScene(const SceneFrame& frame) {
     scenePicking.insideRectangle.clear();
     scenePicking.terrainPoint = TerrainPoint{};
     scenePicking.objectsDrawn = 0;
-    TreeWalk walk{frame, camera, ray, resolve(scenePicking.hovered), ObjectHandle{}};
+    TreeWalk walk{frame, camera, ray, resolve(scenePicking.hovered), ObjectHandle{}, gameTimeMilliseconds()};
     if (world.level) forEachInTree(*world.level, [&](GameObject& object) { considerObject(object, walk); });
     scenePicking.hovered = walk.candidate;
 

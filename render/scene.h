@@ -75,8 +75,10 @@ void DrawScene(const SceneFrame& frame);
 // representation instead while representations are shown.
 Model* sceneModelOf(const GameObject& object);
 // The animation time (milliseconds) of an object's model at game time gameMs: since its animation
-// started, wrapped around the animation's duration when it loops.
-int32_t objectAnimationTime(const GameObject& object, const Model& model, int32_t gameMs);
+// started; or, when its current task synchronises the animation to a fraction, eased halfway per
+// second of game time from the last frame's time towards that fraction of the duration (and kept
+// in the task for the next frame); wrapped around the animation's duration when it loops.
+int32_t objectAnimationTime(GameObject& object, const Model& model, int32_t gameMs);
 // Where a new object of the type lands for a point under the mouse: buildings at the centre of
 // the point's tile, moved by their footprint origin turned by the angle, at the ground's height;
 // other types at the point unchanged.

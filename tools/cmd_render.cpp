@@ -2,11 +2,7 @@
 // 24-bit PCX picture and prints what picking found there. Map makers get previews and screenshots
 // of their levels; tests get the scene as the program draws it.
 
-#include <cerrno>
-#include <climits>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -21,7 +17,6 @@
 #include "shell/settings.h"
 #include "terrain/terrain.h"
 #include "text/fatal.h"
-#include "text/language.h"
 #include "tools/commands.h"
 
 namespace {
@@ -45,23 +40,6 @@ struct RenderOptions {
     int rendererSetting = kOpenGL1;  // whatever RENDERER says: the picture needs a drawing renderer
 };
 
-bool parseReal(const char* word, double* value) {
-    if (!word || !*word) return false;
-    char* end = nullptr;
-    *value = std::strtod(word, &end);
-    return *end == '\0' && std::isfinite(*value);
-}
-
-bool parseWhole(const char* word, int* value) {
-    if (!word || !*word) return false;
-    errno = 0;
-    char* end = nullptr;
-    long parsed = std::strtol(word, &end, 10);
-    if (*end || errno || parsed < INT_MIN || parsed > INT_MAX) return false;
-    *value = int(parsed);
-    return true;
-}
-
 // The words after LEVEL and OUT.pcx; false for anything it does not understand.
 bool parseOptions(ToolArgs args, RenderOptions& options) {
     if (args.count < 2) return false;
@@ -77,7 +55,7 @@ bool parseOptions(ToolArgs args, RenderOptions& options) {
         };
         auto wholes = [&](int n, int* out) {
             for (int k = 0; k < n; ++k)
-                if (!parseWhole(args[i + 1 + k], &out[k])) return false;
+                if (!parseInt(args[i + 1 + k], &out[k])) return false;
             i += n + 1;
             return true;
         };
@@ -156,10 +134,7 @@ int cmdRender(ToolArgs args) {
     renderer->Init();
     prepareSceneDrawing();
 
-    mountGameData();
-    loadLanguageFile();
-    loadLevel(options.level);
-    giveLevelWithoutMapTheNewMap();
+    loadLevelAsTheProgramDoes(options.level);
 
     timeManager.currentTime = float(options.time);
     SceneFrame frame;

@@ -13,8 +13,13 @@ struct ToolArgs {
 // Mounts the game's archives as the program does at start-up.
 void mountGameData();
 // Loads a level or savegame (game path) with its game set and map as the program does, without a
-// window: archives mounted, language file read, textures made through the null renderer.
+// window: archives mounted, language file read, textures made through the current renderer (the
+// null renderer when there is none).
 void loadLevelAsTheProgramDoes(const char* path);
+// A whole decimal word that fits an int; false for anything else.
+bool parseInt(const char* word, int* value);
+// A decimal word that is a finite number; false for anything else.
+bool parseReal(const char* word, double* value);
 // Prints "usage: orvale-tool <usage>" on standard error and returns 2.
 int usageError(const char* usage);
 

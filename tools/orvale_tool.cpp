@@ -1,7 +1,11 @@
 // orvale-tool: the companion command line for modders and tests. It loads game data exactly as the
 // program does, without a window. Results go to standard output, diagnostics to standard error.
 
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -61,6 +65,24 @@ int printHelp(FILE* out) {
 
 void mountGameData() {
     mountArchives("data.qxp");
+}
+
+bool parseInt(const char* word, int* value) {
+    if (!word || !*word) return false;
+    errno = 0;
+    char* end = nullptr;
+    long parsed = std::strtol(word, &end, 10);
+    if (*end || errno || parsed < INT_MIN || parsed > INT_MAX) return false;
+    *value = int(parsed);
+    return true;
+}
+
+bool parseReal(const char* word, double* value) {
+    if (!word || !*word) return false;
+    errno = 0;
+    char* end = nullptr;
+    *value = std::strtod(word, &end);
+    return *end == '\0' && errno == 0 && std::isfinite(*value);
 }
 
 int usageError(const char* usage) {

@@ -62,13 +62,18 @@ std::string waitFor(int timeoutMs, const std::function<std::string()>& probe) {
     }
 }
 
-// Where the start screen's "Exit" button is in a client area of the program's size: the same code
-// lays it out here on the null renderer.
-ImVec2 exitButtonOfTheStartScreen() {
+// Reads where things are on the start screen in a client area of the program's size: the same code
+// lays it out here on the null renderer, listing the game in gameDir (none when empty).
+template <typename Read>
+auto onTheStartScreen(const std::string& gameDir, Read read) {
     Settings saved = settings;
     settings = Settings{};
     settings.screenSize[0] = kScreenWidth;
     settings.screenSize[1] = kScreenHeight;
+    if (!gameDir.empty()) {
+        settings.gameDir = gameDir;
+        mountArchives("data.qxp");
+    }
     NULLRenderer null;
     renderer = &null;
     ScriptedMessages quiet;
@@ -76,11 +81,17 @@ ImVec2 exitButtonOfTheStartScreen() {
     ImGui::GetIO().IniFilename = nullptr;
     StartScreenDriver driver;
     driver.settle();
-    ImVec2 exit = driver.buttonCentre("Exit");
+    auto found = read(driver);
     destroyToolWindowContext();
     renderer = nullptr;
+    unmountArchives();
     settings = saved;
-    return exit;
+    return found;
+}
+
+// Where the start screen's "Exit" button is.
+ImVec2 exitButtonOfTheStartScreen() {
+    return onTheStartScreen("", [](StartScreenDriver& driver) { return driver.buttonCentre("Exit"); });
 }
 
 class Program : public testing::Test {
@@ -157,34 +168,17 @@ Rectangle windowGeometry(const std::string& window) {
     return r;
 }
 
-// Where a user clicks on the demo game's start screen to choose a level and load it: the same code
-// lists the demo's files and lays the screen out here on the null renderer.
+// Where a user clicks on the demo game's start screen to choose a level and load it.
 struct LevelChoiceClicks {
     ImVec2 name, load;
 };
 LevelChoiceClicks clicksToLoad(const std::string& gameDir, const std::string& level) {
-    Settings saved = settings;
-    settings = Settings{};
-    settings.gameDir = gameDir;
-    settings.screenSize[0] = kScreenWidth;
-    settings.screenSize[1] = kScreenHeight;
-    mountArchives("data.qxp");
-    NULLRenderer null;
-    renderer = &null;
-    ScriptedMessages quiet;
-    createToolWindowContext();
-    ImGui::GetIO().IniFilename = nullptr;
-    StartScreenDriver driver;
-    driver.settle();
-    std::vector<std::string> names = driver.listedNames();
-    auto row = std::find(names.begin(), names.end(), level);
-    EXPECT_NE(row, names.end()) << level << " is not listed";
-    LevelChoiceClicks clicks{driver.listedNameCentre(int(row - names.begin())), driver.buttonCentre("Load")};
-    destroyToolWindowContext();
-    renderer = nullptr;
-    unmountArchives();
-    settings = saved;
-    return clicks;
+    return onTheStartScreen(gameDir, [&](StartScreenDriver& driver) {
+        std::vector<std::string> names = driver.listedNames();
+        auto row = std::find(names.begin(), names.end(), level);
+        EXPECT_NE(row, names.end()) << level << " is not listed";
+        return LevelChoiceClicks{driver.listedNameCentre(int(row - names.begin())), driver.buttonCentre("Load")};
+    });
 }
 
 void clickAt(const std::string& window, ImVec2 at) {

@@ -39,6 +39,9 @@ PROP "Stone" "Models\Stone\"
 END_PROP
 MARKER "Spot"
 END_MARKER
+TASK "Pose"
+	SYNCH_ANIMATION_TO_FRACTION CONSTANT 0.5
+END_TASK
 )";
 
 struct QuadGroup {
@@ -251,6 +254,27 @@ TEST_F(SceneTest, BatchedAnimationsFollowGameTimeAndLoop) {
         ASSERT_NE(drawn, nullptr);
         EXPECT_NEAR(drawn->vertices[0].x, c.firstX, 2e-3f) << c.time << (c.animated ? "" : " not animated");
     }
+}
+
+TEST_F(SceneTest, AnAnimationSynchronisedToAFractionEasesTowardsItOnceAFrame) {
+    GameObject* walker = make(kCharacter, "Walker", side, {0, 0, 20});
+    TaskInstance pose;
+    pose.task = &gameSet.taskDefinitions[size_t(gameSet.tasks.find("Pose"))];
+    walker->orderQueue.emplace_back();
+    walker->orderQueue.front().tasks.push_back(pose);
+    timeManager.currentTime = 0.9f;  // not what the pose follows
+    timeManager.elapsedTime = 1.0f;
+    // Half of the 1000 ms is the target: half the way there each second, 250 ms and then 375 ms,
+    // whose first vertex lies 0.5 m × t / 1000 ms from where it rests.
+    for (float firstX : {0.125f, 0.1875f}) {
+        frame(0, 0);
+        const RecordingRenderer::Flush* drawn = nullptr;
+        for (const RecordingRenderer::Flush& flush : recording.flushes)
+            if (flush.vertices.size() == 3) drawn = &flush;
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_NEAR(drawn->vertices[0].x, firstX, 2e-3f);
+    }
+    EXPECT_EQ(walker->orderQueue.front().tasks[0].synchedAnimationTime, 375);
 }
 
 TEST_F(SceneTest, ObjectsInsideTheDragRectangleAreListed) {
