@@ -299,6 +299,23 @@ void levelSaveSeeds() {
          "CLIENT_STATE 2\nCAMERA_INTERPOLATION_IN_PROGRESS 1 2 3 4 5 6 7 GAME_TIME\nEND_CLIENT_STATE\n");
 }
 
+// Fonts over the fuzz target's glyph image "Fonts\G.tga" (12 glyphs, 24 rows) and an image of their
+// own after "#IMAGE".
+void fontSeeds() {
+    seed("font_fuzz", "plain",
+         "// comment\nheight 20\nspace_size 5\nsource_file \"Fonts\\G.tga\"\nfirst_glyph 65\nadvance_x 66 3\n"
+         "advance_x 300 1\nA line with words: ABCDEFGHIJKL ABC\n");
+    BitmapPtr glyphs(CreateBitmap(9, 6, kBitmapB8G8R8A8));
+    for (int row = 0; row < 6; ++row)
+        for (int column : {1, 2, 4, 5, 6})
+            glyphs->pixels[(size_t(row) * 9 + size_t(column)) * 4 + 3] = 200;
+    std::vector<uint8_t> image = encodeTGA(glyphs.get(), {true, false});
+    seed("font_fuzz", "two_images",
+         "HEIGHT 24\nglyph_gap 1\nsource_file \"Fonts\\G.tga\"\nfirst_glyph 240\nheight 6\n"
+         "SOURCE_FILE \"Fonts\\F.tga\"\nfirst_glyph 32\n\n#IMAGE\n" +
+             std::string(image.begin(), image.end()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -315,6 +332,7 @@ int main(int argc, char** argv) {
     scenarioSeeds();
     levelSeeds("level_fuzz");
     levelSaveSeeds();
+    fontSeeds();
     modelSeeds();
     scriptSeeds();
     return 0;

@@ -51,11 +51,12 @@ void giveLevelWithoutMapTheNewMap() {
     rebuildTileGrid();
 }
 
-LevelStart startChosenLevel(const std::string& path, bool newEmptyLevel, bool play) {
+LevelStart startChosenLevel(const std::string& path, bool newEmptyLevel, bool play, void (*beforeStart)()) {
     if (newEmptyLevel) NewMap(kNewLevelMapSize, kNewLevelMapSize);
     loadLevel(path);
     giveLevelWithoutMapTheNewMap();
     ShowLoadingMessage("Savegame loaded!\n");
+    if (beforeStart) beforeStart();
     LevelStart start;
     start.levelLoaded = true;
     if (!play) return start;

@@ -44,8 +44,11 @@ struct LevelStart {
 // Loads the start screen's choice: the new empty level (an empty 128 × 128 map and "newlevel.lvl")
 // or a file of "Save_Games" (path as the start screen makes it). Shows "Savegame loaded!" and, for
 // "Play", makes the first client state the controlled one; a ".lvl" started this way gets its
-// start camera, "On Level Start" and becomes a savegame.
-LevelStart startChosenLevel(const std::string& path, bool newEmptyLevel, bool play);
+// start camera, "On Level Start" and becomes a savegame. beforeStart, when given, runs once the
+// file is loaded and before anything starts (the program builds its interface there, so that
+// "On Level Start" finds the game text windows).
+LevelStart startChosenLevel(const std::string& path, bool newEmptyLevel, bool play,
+                            void (*beforeStart)() = nullptr);
 
 // The camera a loaded level is first seen from while no client is controlled: the start camera of
 // the first client state's player. When that is all zero (no start camera was set) or the level has

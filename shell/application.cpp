@@ -1,6 +1,9 @@
 #include "shell/application.h"
 
 #include "files/filesystem.h"
+#include "render/cursor.h"
+#include "render/font.h"
+#include "render/gui.h"
 #include "render/loading_screen.h"
 #include "render/renderer.h"
 #include "render/scene.h"
@@ -14,10 +17,13 @@ namespace {
 
 LevelChoice lastChoice;
 
-// One frame of the loading screen, drawn for every shown progress message.
-void drawLoadingFrame() {
-    renderer->BeginDrawing();
-    renderer->EndDrawing();
+// What the frame needs once a level is loaded: the root of the game's own elements (the editor
+// gives it its click handlers) and the two cursors, the default one current.
+void prepareInterface() {
+    createGuiRoot(nullptr, nullptr, nullptr, nullptr);
+    frameState.defaultCursor = LoadGameCursor(kDefaultCursorPicture);
+    SetGameCursor(frameState.defaultCursor);
+    frameState.repairCursor = LoadGameCursor(kRepairCursorPicture);
 }
 
 }  // namespace
@@ -49,7 +55,7 @@ const LevelChoice& chosenLevel() {
 
 void loadChosenLevel(const std::string& path, bool newEmptyLevel, bool play) {
     lastChoice = LevelChoice{path, newEmptyLevel, play};
-    LevelStart start = startChosenLevel(path, newEmptyLevel, play);
+    LevelStart start = startChosenLevel(path, newEmptyLevel, play, prepareInterface);
     frameState.gameRunning = start.gameRunning;
     frameState.levelLoaded = start.levelLoaded;
     frameState.freeCamera = levelStartCamera();
@@ -61,7 +67,8 @@ void runApplication() {
     loadLanguageFile();
     createMainWindow();
     prepareSceneDrawing();
-    setLoadingFrameFunction(drawLoadingFrame);
+    LoadFont(settings.font.c_str());
+    HideSystemCursor();
     createToolWindowContext();
     detectEdition();
     StartLoadingScreen();

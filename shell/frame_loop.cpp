@@ -1,6 +1,13 @@
 #include "shell/frame_loop.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "orders/game_time.h"
 #include "platform/system.h"
+#include "render/cursor.h"
+#include "render/font.h"
+#include "render/gui.h"
 #include "render/renderer.h"
 #include "render/scene.h"
 #include "shell/keys.h"
@@ -14,6 +21,10 @@ namespace {
 
 constexpr int kStatusLineHeight = 20;
 constexpr uint32_t kNoticeColor = 0xC0800000;
+constexpr uint32_t kSummaryColor = 0xC0000080;  // the selection summary's band and the tooltip
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr int kTimeAndCameraTop = 60;
+constexpr int kFrameRateFromRight = 188;
 
 // A notice is freed once its time is up, whether or not it was ever drawn.
 void expireNotice() {
@@ -21,12 +32,58 @@ void expireNotice() {
     if (notice.exists && platform::ticks() - notice.setAt >= notice.duration) notice = TimedNotice{};
 }
 
+// The notice, or else the selection summary, on a band along the bottom of the window.
 void drawStatusLine() {
     expireNotice();
-    if (!frameState.notice.exists || frameState.inGameInterface) return;
+    if (frameState.inGameInterface) return;
+    bool notice = frameState.notice.exists;
+    const std::string& text = notice ? frameState.notice.text : frameState.selectionSummary;
+    if (!notice && text.empty()) return;
+    int top = settings.screenSize[1] - kStatusLineHeight;
     renderer->NoTexture(0);
-    renderer->DrawRect(0, settings.screenSize[1] - kStatusLineHeight, settings.screenSize[0],
-                       kStatusLineHeight, kNoticeColor, 0.0f, 0.0f, 1.0f, 1.0f);
+    renderer->DrawRect(0, top, settings.screenSize[0], kStatusLineHeight,
+                       notice ? kNoticeColor : kSummaryColor, 0.0f, 0.0f, 1.0f, 1.0f);
+    DrawText(0, top, text.c_str(), kWhite);
+}
+
+// SHOW_TIME_OBJ_INFO: game time and the camera below the menu bar.
+void drawTimeAndCamera() {
+    const FreeCamera& camera = controlledCamera();
+    char text[256];
+    std::snprintf(text, sizeof text, "current_time = %f\nCamera pos: %.2f %.2f %.2f %.2f %.2f",
+                  double(timeManager.currentTime), double(camera.x), double(camera.y), double(camera.z),
+                  double(camera.pitch), double(camera.yaw));
+    DrawText(0, kTimeAndCameraTop, text, kWhite);
+}
+
+// The tooltip of the object under the mouse, below and right of the cursor picture, moved left and
+// up as far as it takes to stay inside the window but never past its top-left corner.
+void drawTooltip() {
+    if (!frameState.tooltips || frameState.tooltipText.empty()) return;
+    int width = 0, height = 0;
+    MeasureText(frameState.tooltipText.c_str(), &width, &height);
+    const GameCursor* cursor = currentGameCursor();
+    int x = input.mouseX + (cursor ? cursor->width : 0);
+    int y = input.mouseY + (cursor ? cursor->height : 0);
+    x = std::max(0, std::min(x, settings.screenSize[0] - width));
+    y = std::max(0, std::min(y, settings.screenSize[1] - height));
+    renderer->NoTexture(0);
+    renderer->DrawRect(x, y, width, height, kSummaryColor, 0.0f, 0.0f, 1.0f, 1.0f);
+    DrawText(x, y, frameState.tooltipText.c_str(), kWhite);
+}
+
+// SHOW_TIME_OBJ_INFO: the last second's frame count and this frame's drawn objects, top right.
+void drawFrameRate() {
+    char text[64];
+    std::snprintf(text, sizeof text, "FPS: %i - ODPF: %i", frameState.framesLastSecond,
+                  frameState.objectsDrawnThisFrame);
+    DrawText(settings.screenSize[0] - kFrameRateFromRight, 0, text, kWhite);
+}
+
+// The cursor the mouse shows this frame. The object creation tool (the repair cursor) and the
+// commands a right click would give (their command cursors) choose others once they exist.
+GameCursor* frameCursor() {
+    return frameState.defaultCursor;
 }
 
 }  // namespace
@@ -45,11 +102,16 @@ void drawFrame() {
     DrawScene(SceneFrame{controlledCamera(), input.mouseX, input.mouseY, settings.screenSize[0], settings.screenSize[1]});
     frameState.objectsDrawnThisFrame = scenePicking.objectsDrawn;
     renderer->InitRectDrawing();
-    renderer->NoTexture(0);
+    if (!frameState.inGameInterface && settings.showTimeObjInfo) drawTimeAndCamera();
+    drawGui();
+    drawTooltip();
     beginToolWindowFrame();
     renderToolWindows();
     renderer->InitRectDrawing();
     drawStatusLine();
+    if (settings.showTimeObjInfo) drawFrameRate();
+    if (GameCursor* cursor = frameCursor()) SetGameCursor(cursor);
+    DrawGameCursor(input.mouseX, input.mouseY);
     renderer->EndDrawing();
 }
 

@@ -4,7 +4,13 @@
 #include <cstdint>
 #include <string>
 
-#include "world/world.h"
+#include "render/camera.h"
+
+struct GameCursor;
+
+// The cursor pictures start-up loads once a level is loaded.
+constexpr const char* kDefaultCursorPicture = "Interface\\C_DEFAULT.TGA";
+constexpr const char* kRepairCursorPicture = "Interface\\C_Repair.tga";
 
 // The editor's own camera, used while no client is controlled (its third angle stays 0).
 using FreeCamera = CameraPose;
@@ -23,10 +29,15 @@ struct FrameState {
     bool gameRunning = false;
     bool inGameInterface = false;
     TimedNotice notice;
+    std::string selectionSummary;  // the editor's line about the selection; empty for none
+    bool tooltips = false;         // the editor's "Show object tooltips"
+    std::string tooltipText;       // of the object under the mouse, in the font's text; empty for none
     bool menuBarVisible = true;
     bool alignedMovement = false;
     bool levelLoaded = false;  // from now on closing the window asks first
     FreeCamera freeCamera;
+    GameCursor* defaultCursor = nullptr;  // null until a level is loaded
+    GameCursor* repairCursor = nullptr;
     // Mouse camera: whether the drag has its first position yet, and the last position.
     bool mouseCameraDragging = false;
     int mouseCameraX = 0, mouseCameraY = 0;

@@ -1,6 +1,7 @@
 #include "shell/start_screen.h"
 
 #include "files/filesystem.h"
+#include "render/loading_screen.h"
 #include "render/renderer.h"
 #include "shell/settings.h"
 #include "shell/tool_windows.h"
@@ -86,6 +87,7 @@ StartScreenAction runStartScreenFrame(StartScreen& screen) {
     beginToolWindowFrame();
     StartScreenAction action = drawStartScreenWindow(screen);
     renderer->BeginDrawing();
+    DrawLoadingScreen();
     renderToolWindows();
     renderer->EndDrawing();
     pumpMessages();

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "render/cursor.h"
 #include "render/imgui_drawing.h"
 #include "render/renderer.h"
 #include "shell/settings.h"
@@ -151,6 +152,9 @@ void beginToolWindowFrame() {
     io.KeyShift = platform::isKeyDown(platform::KeyShift);
     io.KeyAlt = platform::isKeyDown(platform::KeyAlt);
     io.KeySuper = false;
+    // With drawn cursors the window's own cursor is blank, and the game's cursors come only with a
+    // level: until then (the start screen) the tool windows draw the mouse themselves.
+    io.MouseDrawCursor = !settings.hardwareCursor && !currentGameCursor();
     ImGui::NewFrame();
 }
 

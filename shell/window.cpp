@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/system.h"
+#include "render/gui.h"
 #include "render/renderer.h"
 #include "render/renderer_d3d9.h"
 #include "render/renderer_null.h"
@@ -84,18 +85,27 @@ void onMouseMove(const platform::Message& message) {
     input.mouseX = message.x;
     input.mouseY = message.y;
     if (toolWindowsActive()) ImGui::GetIO().MousePos = ImVec2(float(message.x), float(message.y));
+    guiMouseMove(message.x, message.y);
 }
 
-// Left and right buttons: the tool windows see every change, the rest of the program only what
-// they do not take.
+// Left and right buttons: the tool windows see every change, the game's own elements only what
+// the tool windows do not take (the right button's release goes to nobody).
 void onButton(const platform::Message& message, int guiButton, bool down, bool& held) {
     input.mouseX = message.x;
     input.mouseY = message.y;
+    bool left = guiButton == 0;
+    if (left && !down) stopGuiDrag();
     if (toolWindowsActive()) {
         setToolWindowMouseButton(guiButton, down);
         if (toolWindowsWantMouse()) return;
     }
     held = down;
+    if (left && down)
+        guiLeftButtonDown(message.x, message.y);
+    else if (left)
+        guiLeftButtonUp(message.x, message.y);
+    else if (down)
+        guiRightButtonDown(message.x, message.y);
 }
 
 void onMiddleButton(const platform::Message& message, bool down) {

@@ -25,6 +25,7 @@ int usageError(const char* usage);
 
 int cmdCat(ToolArgs args);
 int cmdExists(ToolArgs args);
+int cmdFont(ToolArgs args);
 int cmdGameset(ToolArgs args);
 int cmdImage(ToolArgs args);
 int cmdLevel(ToolArgs args);

@@ -185,6 +185,8 @@ int main(int argc, char** argv) {
     drawMeadow(textures / "Demo Meadow.tga");
     drawShore(textures / "Demo Shore.pcx");
     drawRock(textures / "Demo Rock.tga");
+    makeDemoFont(saved);
+    drawDemoCursors(saved);
     makeDemoModels(saved / "Veldmark Game Set");
 
     settings.gameDir = staging.string();

@@ -24,6 +24,12 @@ inline uint8_t clampByte(int value) {
 // Writes a whole file, making its folders; a failure is fatal.
 void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes);
 
+// The on-screen font "Fonts\Proportional\20\Proportional - 20.font" and its glyph images, below the
+// staging "saved" folder (tools/make_demo_font.cpp).
+void makeDemoFont(const fs::path& saved);
+// The cursor pictures "Interface\C_DEFAULT.TGA" and "Interface\C_Repair.tga"
+// (tools/make_demo_cursors.cpp).
+void drawDemoCursors(const fs::path& saved);
 // The demo's models and their texture pictures, below the game set folder: pictures in
 // "Textures", models in "Demo\Models".
 void makeDemoModels(const fs::path& gameSet);

@@ -25,6 +25,9 @@ struct Command {
 const Command kCommands[] = {
     {"cat", cmdCat, "cat PATH                  write a game file to standard output"},
     {"exists", cmdExists, "exists PATH               exit 0 when the file exists, 1 otherwise"},
+    {"font", cmdFont, "font info PATH            print a bitmap font's height, space, glyphs, codes and atlases\n"
+                      "  font measure PATH TEXT [WIDTH]  print the text's width and height, and wrapped at\n"
+                      "                            WIDTH the lines it wraps into"},
     {"gameset", cmdGameset, "gameset PATH [--list KIND | --definition CLASS NAME]\n"
                             "                            load a game set; counts, one list, or one definition"},
     {"image", cmdImage, "image info PATH           print WIDTH HEIGHT FORMAT of a TGA or PCX picture\n"

@@ -14,6 +14,7 @@
 #include "render/renderer_null.h"
 #include "shell/settings.h"
 #include "shell/tool_windows.h"
+#include "tests/support/font_files.h"
 #include "tests/support/offscreen_renderer.h"
 #include "tests/support/scripted_input.h"
 #include "tests/support/start_screen_driver.h"
@@ -29,13 +30,15 @@ using Clock = std::chrono::steady_clock;
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
 
-// A working folder with settings.txt and a game folder with a language file and two saved games.
+// A working folder with settings.txt and a game folder with a language file, the font and cursors
+// start-up loads, and two saved games.
 class ProgramFolder {
   public:
     explicit ProgramFolder(const std::string& extraSettings) {
         folder.write("game/saved/Languages/Language.txt", "\"Greeting\" \"Hello\"\n");
         folder.write("game/saved/Save_Games/alpha.sav", "");
         folder.write("game/saved/Save_Games/beta.lvl", "");
+        writeStartupFiles(folder, "game/saved/");
         folder.write("settings.txt", "GAME_DIR \"" + folder / "game" + "\"\nSCREEN_SIZE " +
                                          std::to_string(kScreenWidth) + " " + std::to_string(kScreenHeight) +
                                          "\nVSYNC 0\n" + extraSettings);
@@ -122,11 +125,17 @@ TEST_P(ProgramWithRenderer, ShowsTheStartScreenAndItsFrameRateAndLeavesByExit) {
     EXPECT_LE(Clock::now() - shown, std::chrono::milliseconds(2100));
     EXPECT_TRUE(title.find(" - ODPF: 0") != std::string::npos) << title;
 
-    // The start screen, as the display shows it.
+    // The start screen, as the display shows it once the loading screen's frames are over (the
+    // title counts frames from the window's first second, whatever start-up is doing).
     std::string geometry = xdotool({"getwindowgeometry", "--shell", window});
     int x = 0, y = 0;
     std::sscanf(geometry.c_str(), "WINDOW=%*d\nX=%d\nY=%d", &x, &y);
-    if (std::optional<Screenshot> shot = captureXvfbScreen(x, y, kScreenWidth, kScreenHeight)) {
+    std::optional<Screenshot> shot;
+    waitFor(5000, [&] {
+        shot = captureXvfbScreen(x, y, kScreenWidth, kScreenHeight);
+        return !shot || shot->count(0x294A7A, 4) > 3000 ? "done" : "";
+    });
+    if (shot) {
         std::string path = shot->save(std::string("start_screen_program_") + rendererName(GetParam()));
         EXPECT_GT(shot->count(0x294A7A, 4), 3000) << "no start screen title bar in " << path;
     }
@@ -267,7 +276,9 @@ TEST_F(Program, FullScreenCoversTheScreenWhetherOrNotTheDisplayHasAModeOfThatSiz
         std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
         ProgramFolder folder("RENDERER 2\nFULLSCREEN 1\nSCREEN_SIZE " + std::to_string(c.width) + " " +
                              std::to_string(c.height) + "\n");
-        ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(), {"ORVALE_CLOSE_AFTER_MS=4000"});
+        // Making a full-screen window takes about a second and the title shows the frame rate a
+        // second later; on a busy machine the rest of start-up needs the time that remains.
+        ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(), {"ORVALE_CLOSE_AFTER_MS=6000"});
         // The title changes once a second; by then the first frames are on the screen.
         std::string window = waitFor(10000, [&] {
             std::string found = xdotool({"search", "--all", "--pid", std::to_string(orvale.pid()), "--name", "FPS"});

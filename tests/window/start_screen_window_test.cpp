@@ -34,6 +34,9 @@ class StartScreenWindow : public GLWindowTest {
         settings.gameDir = game.path();
         createToolWindowContext();
         ImGui::GetIO().IniFilename = nullptr;
+        // Each click here is a separate xdotool process and several frames; on a busy machine two
+        // of them take longer than the 0.3 seconds a hand needs.
+        ImGui::GetIO().MouseDoubleClickTime = 2.0f;
     }
     void TearDown() override { destroyToolWindowContext(); }
 

@@ -11,7 +11,7 @@ namespace {
 
 // Counts the flushes that actually held geometry.
 class CountingBatch : public RBatchNULL {
-public:
+  public:
     using RBatchNULL::RBatchNULL;
     int drawn = 0;
     void Flush() override {
@@ -59,8 +59,10 @@ TEST(NullRendererBatch, ARequestLargerThanTheBatchIsFatalEvenWhenEmpty) {
     BatchVertex* v;
     uint16_t* i;
     int first;
-    EXPECT_EQ(fatalMessageOf([&] { batch->Next(11, 3, &v, &i, &first); }), "Too many vertices to fit in the batch.");
-    EXPECT_EQ(fatalMessageOf([&] { batch->Next(3, 13, &v, &i, &first); }), "Too many indices to fit in the batch.");
+    EXPECT_EQ(fatalMessageOf([&] { batch->Next(11, 3, &v, &i, &first); }),
+              "Too many vertices to fit in the batch.");
+    EXPECT_EQ(fatalMessageOf([&] { batch->Next(3, 13, &v, &i, &first); }),
+              "Too many indices to fit in the batch.");
 }
 
 TEST(NullRendererBatch, FlushingAnEmptyBatchDrawsNothingAndKeepsItUsable) {
@@ -120,7 +122,8 @@ TEST_P(MapPartStrip, HasTwoWPlusThreeIndicesPerRowTurnedAtEachEnd) {
     EXPECT_FLOAT_EQ(last[4], float(4 + h));
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderer, MapPartStrip, testing::Values(StripSize{1, 1}, StripSize{2, 3}, StripSize{32, 32}));
+INSTANTIATE_TEST_SUITE_P(Renderer, MapPartStrip,
+                         testing::Values(StripSize{1, 1}, StripSize{2, 3}, StripSize{32, 32}));
 
 TEST(MapPartStripHeights, ComeFromTheTerrainGrid) {
     std::vector<float> heights = {0, 1, 2, 10, 11, 12, 20, 21, 22};  // 3 × 3 corners

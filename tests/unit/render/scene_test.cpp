@@ -206,8 +206,8 @@ TEST_F(SceneTest, BatchingBindsEachTextureOnceAndDrawsAttachedModels) {
     TextureHandle wall = hut->materials[0].texture, leaf = hut->materials[1].texture;
     ASSERT_NE(wall, leaf);
     EXPECT_EQ(recording.count("DrawMesh"), 0);
-    EXPECT_EQ(recording.count("SetTexture " + std::to_string(wall)), 1);
-    EXPECT_EQ(recording.count("SetTexture " + std::to_string(leaf)), 1);
+    EXPECT_EQ(recording.count("SetTexture 0 " + std::to_string(wall)), 1);
+    EXPECT_EQ(recording.count("SetTexture 0 " + std::to_string(leaf)), 1);
     // The wall's key holds both huts and both their flags: four quads in one flush; the leaves two.
     std::vector<const RecordingRenderer::Flush*> models;
     for (const RecordingRenderer::Flush& flush : recording.flushes)

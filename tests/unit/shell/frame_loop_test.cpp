@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
+#include "orders/game_time.h"
 #include "platform/system.h"
 #include "render/scene.h"
 #include "terrain/terrain.h"
+#include "tests/support/font_files.h"
+#include "tests/support/recording_renderer.h"
 #include "tests/unit/shell/shell_fixture.h"
 
 namespace {
@@ -187,6 +192,119 @@ TEST_F(FrameLoop, TheControlledClientsCameraMovesInsteadOfTheFreeCamera) {
     EXPECT_FLOAT_EQ(camera().y, 0.0f) << "the free camera waits";
     world.controlledClient = nullptr;
     EXPECT_EQ(&controlledCamera(), &frameState.freeCamera);
+}
+
+// ---- What a frame draws --------------------------------------------------------------------
+
+class FrameDrawing : public FrameLoop {
+  protected:
+    void SetUp() override {
+        FrameLoop::SetUp();
+        renderer = &recorder;
+        font = memoryFont(20, 4, {{'P', 11}, {'a', 9}});
+    }
+    // Where the glyphs of the frame went, as "x y".
+    std::vector<std::string> glyphPlaces() const {
+        std::vector<std::string> places;
+        for (const RecordedRect& rect : recorder.texturedRects())
+            if (rect.texture == 7) places.push_back(std::to_string(rect.x) + " " + std::to_string(rect.y));
+        return places;
+    }
+    bool drew(const std::string& call) const {
+        return std::find(recorder.calls.begin(), recorder.calls.end(), call) != recorder.calls.end();
+    }
+    RecordingRenderer recorder;
+};
+
+TEST_F(FrameDrawing, TheStatusLineShowsTheNoticeOrElseTheSelectionSummary) {
+    frameState.selectionSummary = "aa";
+    showNotice("Pa", 3000);
+    runFramePass();
+    EXPECT_TRUE(drew("DrawRect 0 580 800 20 C0800000")) << "a notice's band is red";
+    EXPECT_EQ(glyphPlaces(), (std::vector<std::string>{"0 580", "11 580"}));
+
+    frameState.notice.setAt = platform::ticks() - 3000;
+    recorder.clear();
+    runFramePass();
+    EXPECT_TRUE(drew("DrawRect 0 580 800 20 C0000080")) << "the summary's band is blue";
+    EXPECT_EQ(glyphPlaces(), (std::vector<std::string>{"0 580", "9 580"}));
+
+    frameState.inGameInterface = true;
+    recorder.clear();
+    runFramePass();
+    EXPECT_TRUE(glyphPlaces().empty());
+    EXPECT_FALSE(drew("DrawRect 0 580 800 20 C0000080"));
+}
+
+TEST_F(FrameDrawing, ATooltipSitsBelowTheCursorPictureAndStaysInsideTheWindow) {
+    GameCursor cursor;
+    cursor.width = 12;
+    cursor.height = 20;
+    SetGameCursor(&cursor);
+    frameState.tooltipText = std::string(79, 'P');  // 869 pixels wide
+    struct Case {
+        bool on;
+        int mouseX, mouseY;
+        const char* rect;  // the tooltip's band
+    } cases[] = {
+        {false, 100, 100, "DrawRect 0 120 869 20 C0000080"},
+        {true, 100, 100, "DrawRect 0 120 869 20 C0000080"},  // wider than the window: held at 0
+        {true, 10, 590, "DrawRect 0 580 869 20 C0000080"},   // moved up into the window
+    };
+    for (const Case& c : cases) {
+        frameState.tooltips = c.on;
+        messages.mouse(MessageKind::MouseMove, c.mouseX, c.mouseY);
+        runFramePass();
+        recorder.clear();
+        runFramePass();
+        EXPECT_EQ(drew(c.rect), c.on) << c.rect;
+        EXPECT_EQ(glyphPlaces().size(), c.on ? 79u : 0u) << c.rect;
+    }
+    frameState.tooltipText = "P";
+    messages.mouse(MessageKind::MouseMove, 10, 100);
+    runFramePass();
+    recorder.clear();
+    runFramePass();
+    EXPECT_TRUE(drew("DrawRect 22 120 20 20 C0000080")) << "the mouse at 10, 100 plus the cursor's 12 by 20";
+    forgetGameCursors();
+}
+
+TEST_F(FrameDrawing, TimeCameraAndFrameRateShowWithTheSetting) {
+    font = memoryFont(20, 4, {{'c', 8}, {'F', 12}});
+    runFramePass();
+    EXPECT_TRUE(glyphPlaces().empty());
+    settings.showTimeObjInfo = true;
+    recorder.clear();
+    runFramePass();
+    // "current_time = ..." below the menu bar, "FPS: 0 - ODPF: 0" at the top right.
+    EXPECT_EQ(glyphPlaces(), (std::vector<std::string>{"0 60", "612 0", "636 0"}));
+}
+
+TEST_F(FrameDrawing, TheGameElementsComeBeforeTheToolWindowsAndTheDrawnCursorLast) {
+    GEContainer* root = createGuiRoot(nullptr, nullptr, nullptr, nullptr);
+    auto panel = std::make_unique<GEContainer>();
+    panel->width = panel->height = 10;
+    panel->background = 0xFF123456;
+    root->add(std::move(panel));
+    settings.hardwareCursor = 0;
+    GameCursor cursor;
+    cursor.texture = 5;
+    cursor.width = 12;
+    cursor.height = 20;
+    frameState.defaultCursor = &cursor;
+    messages.mouse(MessageKind::MouseMove, 30, 40);
+    runFramePass();
+    recorder.clear();
+    runFramePass();
+    auto at = [&](const std::string& call) {
+        return std::find(recorder.calls.begin(), recorder.calls.end(), call) - recorder.calls.begin();
+    };
+    ASSERT_GE(recorder.calls.size(), 3u);
+    ASSERT_LT(at("InitImGuiDrawing"), long(recorder.calls.size()));
+    EXPECT_LT(at("DrawRect 0 0 10 10 FF123456"), at("InitImGuiDrawing"));
+    EXPECT_EQ(std::vector<std::string>(recorder.calls.end() - 3, recorder.calls.end()),
+              (std::vector<std::string>{"SetTexture 0 5", "DrawRect 30 40 12 20 FFFFFFFF", "EndDrawing"}));
+    EXPECT_EQ(currentGameCursor(), &cursor);
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include "render/cursor.h"
+#include "render/font.h"
+#include "render/gui.h"
+#include "render/loading_screen.h"
 #include "render/renderer_null.h"
 #include "shell/frame_loop.h"
 #include "shell/settings.h"
@@ -32,6 +36,10 @@ class ShellTest : public testing::Test {
     }
     void TearDown() override {
         destroyToolWindowContext();
+        destroyGuiRoot();
+        forgetGameCursors();
+        resetLoadingScreen();
+        font = Font{};
         platform::setWindowProcedure(nullptr);
         renderer = nullptr;
         settings = Settings{};

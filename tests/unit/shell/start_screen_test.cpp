@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "files/filesystem.h"
+#include "render/cursor.h"
+#include "render/gui.h"
 #include "shell/application.h"
+#include "tests/support/font_files.h"
 #include "tests/support/start_screen_driver.h"
 #include "tests/support/temp_dir.h"
 #include "tests/unit/shell/shell_fixture.h"
@@ -23,6 +26,7 @@ class StartScreenTest : public ShellTest {
         game.write("saved/Save_Games/alpha.sav", "");
         game.write("saved/Save_Games/beta.lvl", "");
         game.write("saved/Save_Games/gamma.sav", "");
+        writeStartupCursors(game, "saved/");
         settings.gameDir = game.path();
         withToolWindows();
     }
@@ -118,7 +122,7 @@ TEST_F(StartScreenTest, ClosingTheWindowFromTheStartScreenEndsTheProgramWithoutA
     EXPECT_TRUE(MessageBoxScript::asked().empty());
 }
 
-TEST_F(StartScreenTest, AChoiceMarksTheLevelLoadedSoThatClosingAsks) {
+TEST_F(StartScreenTest, AChoiceMarksTheLevelLoadedSoThatClosingAsksAndPreparesTheInterface) {
     MessageBoxScript answers(platform::MessageAnswer::Yes);
     messages.endPump().simple(MessageKind::Close);
     try {
@@ -130,6 +134,13 @@ TEST_F(StartScreenTest, AChoiceMarksTheLevelLoadedSoThatClosingAsks) {
     EXPECT_TRUE(frameState.levelLoaded);
     EXPECT_TRUE(frameState.gameRunning) << "Play starts the game clock";
     EXPECT_EQ(MessageBoxScript::asked().size(), 1u);
+    // The game's elements have their root, and both cursors are loaded, the default one current.
+    EXPECT_NE(guiRoot(), nullptr);
+    ASSERT_NE(frameState.defaultCursor, nullptr);
+    ASSERT_NE(frameState.repairCursor, nullptr);
+    EXPECT_EQ(currentGameCursor(), frameState.defaultCursor);
+    EXPECT_EQ(frameState.defaultCursor->width, 12);
+    EXPECT_EQ(frameState.repairCursor->height, 16);
 }
 
 }  // namespace

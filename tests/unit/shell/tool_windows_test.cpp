@@ -140,4 +140,23 @@ TEST_F(ToolWindows, EachFrameGetsTheClientSizeATimeStepAndTheModifiers) {
     renderToolWindows();
 }
 
+TEST_F(ToolWindows, WithDrawnCursorsTheyDrawTheMouseUntilTheGameHasACursor) {
+    withToolWindows();
+    const ImGuiIO& io = ImGui::GetIO();
+    struct Case {
+        int hardwareCursor;
+        bool gameCursor;
+        bool drawn;
+    } cases[] = {{0, false, true}, {0, true, false}, {1, false, false}, {1, true, false}};
+    GameCursor cursor;
+    for (const Case& c : cases) {
+        settings.hardwareCursor = c.hardwareCursor;
+        forgetGameCursors();
+        if (c.gameCursor) SetGameCursor(&cursor);
+        beginToolWindowFrame();
+        EXPECT_EQ(io.MouseDrawCursor, c.drawn) << c.hardwareCursor << " " << c.gameCursor;
+        renderToolWindows();
+    }
+}
+
 }  // namespace

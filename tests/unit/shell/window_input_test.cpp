@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <memory>
+
 #include "tests/unit/shell/shell_fixture.h"
 
 namespace {
@@ -118,6 +120,45 @@ TEST_F(WindowInput, ButtonsReachTheProgramOnlyWhenTheToolWindowsDoNotTakeTheMous
     renderToolWindows();
     EXPECT_TRUE(input.middleHeld) << "the middle button never goes to the GUI";
     EXPECT_EQ(input.mouseX, 14);
+}
+
+// Counts what reaches an element of the game's own GUI.
+class Target : public GUIElement {
+  public:
+    void OnMouseDown(int, int) override { ++downs; }
+    void OnMouseUp(int, int) override { ++ups; }
+    void OnRightMouseDown(int, int) override { ++rights; }
+    int downs = 0, ups = 0, rights = 0;
+};
+
+TEST_F(WindowInput, TheGamesElementsGetThePressesTheToolWindowsLeaveAndWindowsFollowADrag) {
+    withToolWindows();
+    GEContainer* root = createGuiRoot(nullptr, nullptr, nullptr, nullptr);
+    auto* target = root->add(std::make_unique<Target>());
+    target->width = target->height = 100;
+    auto* window = root->add(std::make_unique<GEWindow>());
+    window->x = 200, window->width = 300, window->height = 100;
+    window->OnLayout();
+    messages.mouse(MessageKind::LeftButtonDown, 10, 10).mouse(MessageKind::LeftButtonUp, 10, 10);
+    messages.mouse(MessageKind::RightButtonDown, 10, 10).mouse(MessageKind::RightButtonUp, 10, 10);
+    pumpMessages();
+    EXPECT_EQ(target->downs, 1);
+    EXPECT_EQ(target->ups, 1);
+    EXPECT_EQ(target->rights, 1) << "the right button's release goes to nobody";
+
+    // Dragging a window by its title bar: it follows every mouse move until the left release.
+    messages.mouse(MessageKind::LeftButtonDown, 210, 5).mouse(MessageKind::MouseMove, 260, 55);
+    pumpMessages();
+    EXPECT_EQ(window->x, 250);
+    EXPECT_EQ(window->y, 50);
+    // The tool windows take the release, and still the drag ends.
+    ImGui::GetIO().WantCaptureMouse = true;
+    messages.mouse(MessageKind::LeftButtonUp, 260, 55).mouse(MessageKind::LeftButtonDown, 10, 10);
+    messages.mouse(MessageKind::MouseMove, 0, 0);
+    pumpMessages();
+    EXPECT_EQ(draggedGuiWindow(), nullptr);
+    EXPECT_EQ(window->x, 250);
+    EXPECT_EQ(target->downs, 1) << "a press the tool windows take never reaches the elements";
 }
 
 TEST_F(WindowInput, AClickShorterThanAFrameStillReachesTheToolWindows) {

@@ -163,8 +163,8 @@ TEST_F(TerrainDrawingTest, TilesAreDrawnAnImageAtATimeWithTheirOwnTextures) {
 
     TextureHandle grass = entry("Grass", 1)->handle, rock = entry("Rock", 7)->handle;
     ASSERT_NE(grass, rock);
-    std::vector<std::string> expected = {"BeginMapDrawing", "BeginBatchDrawing", "SetTexture " + std::to_string(grass),
-                                         "Flush 24 36", "SetTexture " + std::to_string(rock), "Flush 24 36"};
+    std::vector<std::string> expected = {"BeginMapDrawing", "BeginBatchDrawing", "SetTexture 0 " + std::to_string(grass),
+                                         "Flush 24 36", "SetTexture 0 " + std::to_string(rock), "Flush 24 36"};
     EXPECT_EQ(recording.calls, expected);
     ASSERT_EQ(recording.flushes.size(), 2u);
     // The first quad is tile (0, 0): corners in order, its texture square, full light.
@@ -212,7 +212,7 @@ TEST_F(TerrainDrawingTest, LakesCoverTheirTilesAtTheWaterLevelEvenBelowTheGround
     wet.waterLevel = 12.0f;
     recording.clear();
     DrawLakes(overTheSmallMap());
-    EXPECT_EQ(recording.calls, (std::vector<std::string>{"EnableAlphaBlend", "BeginBatchDrawing", "NoTexture",
+    EXPECT_EQ(recording.calls, (std::vector<std::string>{"EnableAlphaBlend", "BeginBatchDrawing", "NoTexture 0",
                                                           "Flush 8 12"}));
     ASSERT_EQ(recording.flushes.size(), 1u);
     const std::vector<BatchVertex>& v = recording.flushes[0].vertices;
