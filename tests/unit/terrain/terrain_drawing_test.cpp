@@ -22,6 +22,7 @@ class TerrainDrawingTest : public TerrainTest {
         settings = Settings{};
         renderer = &recording;
         terrainDrawing = TerrainDrawing{};
+        prepareTerrainDrawing();  // the batch and the grid texture, as start-up makes them
     }
     void TearDown() override {
         releaseTerrainDrawing();
