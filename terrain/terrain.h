@@ -287,8 +287,8 @@ struct TerrainDrawing {
 };
 extern TerrainDrawing terrainDrawing;
 
-// Makes the terrain batch (4096 vertices, 6144 indices) and the built-in textures "grass.tga" and
-// "grid.tga" with the current renderer. Drawing makes them on first use when this was not called.
+// Makes the terrain batch (4096 vertices, 6144 indices) and the grid texture "grid.tga" with the
+// current renderer. Drawing makes them on first use when this was not called.
 void prepareTerrainDrawing();
 // Deletes the terrain batch (while its renderer still exists); the next drawing makes a new one.
 void releaseTerrainDrawing();

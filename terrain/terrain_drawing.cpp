@@ -16,7 +16,6 @@ constexpr int kBatchVertices = 4096;
 constexpr int kBatchIndices = 6144;
 constexpr int kFullMipmapChain = 0;
 constexpr const char* kGridTexture = "grid.tga";
-constexpr const char* kGrassTexture = "grass.tga";
 constexpr float kTextureImageSide = 256.0f;
 constexpr uint32_t kBrushColour = 0x80FFFFFF;
 constexpr float kMarkerSide = 0.25f;   // tiles
@@ -89,7 +88,6 @@ Matrix terrainToWorldMatrix() {
 void prepareTerrainDrawing() {
     if (!renderer) return;
     if (!batch) batch = renderer->CreateBatch(kBatchVertices, kBatchIndices);
-    GetTexture(kGrassTexture, kFullMipmapChain);
     gridTexture = GetTexture(kGridTexture, kFullMipmapChain);
 }
 
