@@ -55,6 +55,9 @@ const LevelChoice& chosenLevel() {
 
 void loadChosenLevel(const std::string& path, bool newEmptyLevel, bool play) {
     lastChoice = LevelChoice{path, newEmptyLevel, play};
+    // The scene's batches and grid texture are made once a level is chosen, so that the window's
+    // first second goes to the loading screen and the start screen.
+    prepareSceneDrawing();
     LevelStart start = startChosenLevel(path, newEmptyLevel, play, prepareInterface);
     frameState.gameRunning = start.gameRunning;
     frameState.levelLoaded = start.levelLoaded;
@@ -66,7 +69,6 @@ void runApplication() {
     mountArchives("data.qxp");
     loadLanguageFile();
     createMainWindow();
-    prepareSceneDrawing();
     LoadFont(settings.font.c_str());
     HideSystemCursor();
     createToolWindowContext();
