@@ -55,6 +55,9 @@ struct TaskInstance {
     float initialPosition[3] = {0.0f, 0.0f, 0.0f};
     float initialVelocity[3] = {0.0f, 0.0f, 0.0f};
     std::vector<TriggerInstance> triggers;  // empty unless kTriggersStarted
+    // SYNCH_ANIMATION_TO_FRACTION: the animation time (ms) the scene drew last, which it eases
+    // towards the fraction's target.
+    int32_t synchedAnimationTime = 0;
 };
 
 struct OrderInstance {

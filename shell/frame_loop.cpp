@@ -9,6 +9,7 @@
 #include "render/font.h"
 #include "render/gui.h"
 #include "render/renderer.h"
+#include "render/scene.h"
 #include "shell/keys.h"
 #include "shell/settings.h"
 #include "shell/tool_windows.h"
@@ -91,13 +92,15 @@ void showNotice(const char* text, uint32_t durationMs) {
     frameState.notice = TimedNotice{text, platform::ticks(), durationMs, true};
 }
 
-FreeCamera& controlledCamera() {
-    return frameState.freeCamera;
+CameraPose& controlledCamera() {
+    return world.controlledClient ? world.controlledClient->camera : frameState.freeCamera;
 }
 
 void drawFrame() {
     frameState.objectsDrawnThisFrame = 0;
     renderer->BeginDrawing();
+    DrawScene(SceneFrame{controlledCamera(), input.mouseX, input.mouseY, settings.screenSize[0], settings.screenSize[1]});
+    frameState.objectsDrawnThisFrame = scenePicking.objectsDrawn;
     renderer->InitRectDrawing();
     if (!frameState.inGameInterface && settings.showTimeObjInfo) drawTimeAndCamera();
     drawGui();

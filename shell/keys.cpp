@@ -4,8 +4,10 @@
 #include <cstdio>
 
 #include "orders/game_time.h"
+#include "render/scene.h"
 #include "shell/frame_loop.h"
 #include "shell/window.h"
+#include "terrain/terrain.h"
 
 namespace {
 
@@ -31,7 +33,7 @@ float cameraStep() {
 // The arrows' direction on the ground, normalised: Up along the camera's horizontal viewing
 // direction d, Down against it, Left along (-d.z, d.x), Right along (d.z, -d.x). Zero when the
 // arrows cancel out or the camera looks straight down.
-bool arrowDirection(const FreeCamera& camera, float* dx, float* dz) {
+bool arrowDirection(const CameraPose& camera, float* dx, float* dz) {
     // The viewing direction is (0, 0, 1) turned by the pitch about x and then by the yaw about y.
     float viewX = -std::cos(camera.pitch) * std::sin(camera.yaw);
     float viewZ = std::cos(camera.pitch) * std::cos(camera.yaw);
@@ -55,6 +57,16 @@ void toggleMenuBar() {
     frameState.menuBarVisible = !frameState.menuBarVisible;
 }
 
+// "Show terrain" (on at start): the terrain, its lakes and markers are drawn.
+void toggleTerrain() {
+    sceneRequests.view.showTerrain = !sceneRequests.view.showTerrain;
+}
+
+// "Show grid": every tile with the grid texture instead of its own.
+void toggleGrid() {
+    terrainDrawing.showGrid = !terrainDrawing.showGrid;
+}
+
 struct CommandKey {
     int key;
     void (*run)();
@@ -62,14 +74,16 @@ struct CommandKey {
 
 // In the order the keys are tested each frame.
 const CommandKey kCommandKeys[] = {
+    {KeyM, toggleTerrain},
     {KeyEscape, quit},
     {KeyBackspace, toggleMenuBar},
+    {KeyK, toggleGrid},
 };
 
 }  // namespace
 
 void applyMovementKeys() {
-    FreeCamera& camera = controlledCamera();
+    CameraPose& camera = controlledCamera();
     float step = cameraStep();
     float dx, dz;
     // With Ctrl the arrows move the selection instead of the camera.
@@ -91,7 +105,7 @@ void runCommandKeys() {
 }
 
 void applyMouseCamera() {
-    FreeCamera& camera = controlledCamera();
+    CameraPose& camera = controlledCamera();
     if (input.middleHeld || held(KeyNumpad0)) {
         if (frameState.mouseCameraDragging) {
             camera.pitch -= float(input.mouseY - frameState.mouseCameraY) / kMousePixelsPerRadian;

@@ -57,7 +57,7 @@ TEST(ScriptTool, RunsStepsAgainstTheLoadedLevel) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out,
-              "1.0000\n"     // one peasant works for the manor's player
+              "4.0000\n"     // four peasants work for the manor's player
               "60.0000\n"    // the tower's sight: 40 and 5 % of 400 hit points
               "160.0000\n"   // a soldier's strength: twice its hit points
               "40.0000\n"    // a peasant's: the default, its hit points
@@ -66,8 +66,8 @@ TEST(ScriptTool, RunsStepsAgainstTheLoadedLevel) {
               "1012\n"
               "1014\n"
               "\n"
-              "102.000 4.250 87.000 0.000 0.800 0.000\n"  // the heroes' average, on the ground there
-              "72.994 3.846 36.024 0.000 0.500 0.000\n"   // 10 m ahead of the peasant
+              "102.000 4.290 87.000 0.000 0.800 0.000\n"  // the heroes' average, on the ground there
+              "72.994 4.004 36.024 0.000 0.500 0.000\n"   // 10 m ahead of the peasant
               "none\n"
               "1.0000\n"
               "0.0000\n");

@@ -10,6 +10,8 @@
 
 #include "orders/game_time.h"
 #include "platform/system.h"
+#include "render/scene.h"
+#include "terrain/terrain.h"
 #include "tests/support/font_files.h"
 #include "tests/support/recording_renderer.h"
 #include "tests/unit/shell/shell_fixture.h"
@@ -85,6 +87,20 @@ TEST_F(FrameLoop, ANoticeExpiresAfterItsTimeWhetherOrNotItWasShown) {
     frameState.notice.setAt = platform::ticks() - 3000;
     runFramePass();
     EXPECT_FALSE(frameState.notice.exists);
+}
+
+TEST_F(FrameLoop, MShowsOrHidesTheTerrainAndKTheGrid) {
+    sceneRequests = SceneRequests{};
+    terrainDrawing = TerrainDrawing{};
+    messages.keyDown(KeyM).keyDown(KeyK);
+    runFramePass();
+    EXPECT_FALSE(sceneRequests.view.showTerrain);
+    EXPECT_TRUE(terrainDrawing.showGrid);
+    messages.keyDown(KeyM, true);
+    runFramePass();
+    EXPECT_TRUE(sceneRequests.view.showTerrain);
+    EXPECT_TRUE(terrainDrawing.showGrid);
+    terrainDrawing = TerrainDrawing{};
 }
 
 TEST_F(FrameLoop, GameplayShortcutsCanBeSwitchedOff) {
@@ -194,6 +210,24 @@ TEST_F(FrameLoop, TheWheelRaisesTheCameraThreeMetresANotchAndIsConsumed) {
     runFramePass();
     EXPECT_FLOAT_EQ(camera().y, 3.0f);
     EXPECT_FLOAT_EQ(input.wheel, 0.0f);
+}
+
+TEST_F(FrameLoop, TheControlledClientsCameraMovesInsteadOfTheFreeCamera) {
+    ClientState client;
+    client.camera = CameraPose{10, 20, 30, 0.1f, 0.2f, 0};
+    world.controlledClient = &client;
+    struct Release {
+        ~Release() { world.controlledClient = nullptr; }
+    } release;
+    EXPECT_EQ(&controlledCamera(), &client.camera);
+    holdForOnePass({KeyE, KeyT});
+    messages.wheel(120);
+    runFramePass();
+    EXPECT_FLOAT_EQ(client.camera.y, 20.0f + 2.0f + 3.0f);
+    EXPECT_FLOAT_EQ(client.camera.pitch, 0.1f + 0.02f);
+    EXPECT_FLOAT_EQ(camera().y, 0.0f) << "the free camera waits";
+    world.controlledClient = nullptr;
+    EXPECT_EQ(&controlledCamera(), &frameState.freeCamera);
 }
 
 // ---- What a frame draws --------------------------------------------------------------------
