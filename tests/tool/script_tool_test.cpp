@@ -168,7 +168,7 @@ TEST(ScriptTool, ActionsSequencesAndEventsChangeTheWorld) {
               "149.0000\n"
               "1.0000\n"    // the player counted the basket
               "9.5000\n"    // 7.5 and 2 for the festival
-              "1014 3000\n"  // the recruit joined the guard
+              "1014 3000 3001 3002 3003\n"  // a recruit for each of the four farm hands joined the guard
               "10.0000\n"
               "1.0000\n"
               "\n"          // the farm hand was armed
@@ -189,8 +189,8 @@ TEST(ScriptTool, TheValleyMustersItsGuardWhenAGameStarts) {
         "find FINDER_PLAYER\n"
         "eval DISTANCE_BETWEEN HORIZONTAL FINDER_SPECIFIC_ID 1013 FINDER_SELF\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    // The recruit stands 3 m in front of the farm hand who trained it.
-    EXPECT_EQ(result.out, "1014 3000\n1001\n3.0000\n");
+    // Each of the four farm hands trains a recruit; the first stands 3 m in front of the one who trained it.
+    EXPECT_EQ(result.out, "1014 3000 3001 3002 3003\n1001\n3.0000\n");
 }
 
 TEST(ScriptTool, DumpPrintsTheWorldAsTheLevelCommandDoes) {
