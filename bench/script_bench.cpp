@@ -3,12 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "gameset/gameset.h"
 #include "script/reading.h"
 #include "script/script.h"
@@ -17,8 +15,6 @@
 #include "world/world.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kCharacters = 10000;
 constexpr int kMapTiles = 202;  // an edge of one: 200 × 200 tiles, 1,000 × 1,000 m, to play on
@@ -61,17 +57,10 @@ END_REACTION
 
 // The game set, and a world whose characters stand on a grid: half of them of each player.
 struct ScriptWorld {
-    fs::path root;
+    BenchGameSet gameSetFolder{"script", kGameSet};
     GameObject* centre = nullptr;  // a character of the first player in the middle of the map
 
     ScriptWorld() {
-        root = fs::temp_directory_path() /
-               ("orvale-script-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        fs::create_directories(root / "saved" / "Veldmark Game Set");
-        std::ofstream(root / "saved" / "Veldmark Game Set" / "Bench.gs") << kGameSet;
-        settings.gameDir = root.string();
-        settings.gameSetVersion = 2;
-        loadGameSet("Veldmark Game Set\\Bench.gs");
         allocateMap(kMapTiles, kMapTiles);
         terrain.edge = 1;
         clearWorld();
@@ -91,11 +80,9 @@ struct ScriptWorld {
     ~ScriptWorld() {
         clearWorld();
         FreeMap();
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
     static CObjectDefinition& definition(int objectClass, const char* name) {
-        return gameSet.definitions[size_t(findDefinition(objectClass, name))];
+        return BenchGameSet::definition(objectClass, name);
     }
 };
 
@@ -113,13 +100,14 @@ std::unique_ptr<CFinder> definedFinder(const std::string& lines) {
 // The nearest enemy character within the radius (metres), among every character gathered.
 void BM_NearestEnemyWithinRadius(benchmark::State& state) {
     ScriptWorld& bench = scriptWorld();
-    std::unique_ptr<CFinder> finder = definedFinder(
-        "FINDER_NEAREST_CANDIDATE\nFINDER_METRE_RADIUS CONSTANT " + std::to_string(state.range(0)) +
-        " ENEMY_UNITS CHARACTERS_ONLY");
+    std::unique_ptr<CFinder> finder =
+        definedFinder("FINDER_NEAREST_CANDIDATE\nFINDER_METRE_RADIUS CONSTANT " +
+                      std::to_string(state.range(0)) + " ENEMY_UNITS CHARACTERS_ONLY");
     ScriptContext context;
     context.self = handleOf(bench.centre);
     // The objects a run looks at: those on the tiles of the square around the centre.
-    std::unique_ptr<CFinder> square = definedFinder("FINDER_TILE_RADIUS CONSTANT " + std::to_string(state.range(0) / 5));
+    std::unique_ptr<CFinder> square =
+        definedFinder("FINDER_TILE_RADIUS CONSTANT " + std::to_string(state.range(0) / 5));
     int64_t looked = 1;
     square->start(context);
     while (square->next()) ++looked;
@@ -227,8 +215,8 @@ void BM_EventToEveryCharacter(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kCharacters);
     // Seconds per object; the report shows it scaled (u for microseconds).
-    state.counters["per object"] = benchmark::Counter(double(state.iterations()) * kCharacters,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per object"] = benchmark::Counter(
+        double(state.iterations()) * kCharacters, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EventToEveryCharacter)->Unit(benchmark::kMillisecond);
 

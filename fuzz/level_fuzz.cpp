@@ -2,6 +2,8 @@
 // never in a crash, a hang or a huge allocation, over the game folder of fuzz/level_fuzz_game.h.
 // After a load every object is placed on the terrain with tile events, and a few are removed,
 // re-parented and duplicated, so that the world's operations meet whatever the file put into it.
+// Then the game runs for a few updates, so that the order runtime meets whatever orders, tasks,
+// triggers and pending sequences the file put into it.
 
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +13,8 @@
 #include "fuzz/fuzz_fatal.h"
 #include "fuzz/level_fuzz_game.h"
 #include "gameset/gameset.h"
+#include "orders/game_time.h"
+#include "platform/system.h"
 #include "savegame/savegame.h"
 #include "shell/settings.h"
 #include "terrain/terrain.h"
@@ -36,6 +40,16 @@ void exerciseWorld() {
     rebuildTileGrid();
 }
 
+void runGame(size_t size) {
+    platform::driveTicksByHand(0);
+    resetRealClock();
+    for (int i = 0; i < 20; ++i) {
+        // The length of the input chooses the steps; some are long frames.
+        platform::advanceTicks(uint32_t(40 + (size * 37 + size_t(i) * 211) % 1300));
+        gameUpdate();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -44,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         readLevel(text.c_str(), "Save_Games\\Fuzz.lvl");
         exerciseWorld();
+        runGame(size);
     } catch (const FuzzFatal&) {
     }
     clearWorld();

@@ -139,6 +139,9 @@ extern const char* const kBuildingTypes[kBuildingTypeCount];
 // The predeclared names, present before any game set file is read.
 constexpr int kPredeclaredItemCount = 9;    // "Food" ... "Actual Sight Range"
 constexpr int kPredeclaredEventCount = 12;  // "On Stampdown" ... "On Subordinate Received"
+constexpr int kHitPointCapacityItem = 5;
+constexpr int kHitPointsOfObjectBeingSpawnedItem = 6;
+constexpr int kHitPointCapacityOfObjectBeingSpawnedItem = 7;
 constexpr int kActualSightRangeItem = 8;
 constexpr int kDefaultAppearanceTag = 0;  // "Default"
 constexpr int kDefaultSubtype = 0;        // "Default"

@@ -1,7 +1,7 @@
 #pragma once
-// The game clock and the sequence runs that wait for it. Only the records live here so far: the
-// level reader fills them; advancing the clock and running what is due come with the order
-// runtime.
+// The game clock and the sequence runs that wait for it, and the game update that advances both.
+// Game time is real time from the platform's tick counter times the speed factor; a locked clock
+// stands still while orders go on being processed.
 
 #include <cstdint>
 #include <list>
@@ -16,6 +16,10 @@ struct TimeManager {
     int32_t paused = 0;         // PAUSED: only read from and written to savegames
     int32_t lockCount = 0;      // LOCK_COUNT: game time stands still while it is not 0
     float gameSpeed = 1.0f;     // multiplier of real time; not saved
+    // The real-time clock, not saved.
+    uint32_t lastTicks = 0;        // the tick counter's last reading
+    float lastRealFrame = 0.0f;    // seconds, after the long-frame rule
+    float lastScaledFrame = 0.0f;  // lastRealFrame × gameSpeed
 };
 
 extern TimeManager timeManager;
@@ -66,3 +70,19 @@ extern PendingSequences pendingSequences;
 void resetGameTime();
 // Game time in whole milliseconds, as animation start times count it.
 int32_t gameTimeMilliseconds();
+
+// A real frame of this many seconds or more counts as kLongFrameStep: a stall (a modal dialog, a
+// debugger) must not make the world jump.
+constexpr float kLongFrame = 1.0f;
+constexpr float kLongFrameStep = 0.1f;
+
+// Reads the tick counter and advances the clock by the real time since the last reading, scaled by
+// the speed; a locked clock only moves PREVIOUS_TIME up to CURRENT_TIME.
+void advanceTime();
+// Makes the tick counter's current reading the last one, so that the next frame is measured from
+// now; returns the real frame time it discarded, after the long-frame rule.
+float resetRealClock();
+// Runs what is due of the delayed sequences, then the sequences over a period, then the repeats.
+void runDelayedSequences();
+// One game update: the clock, every object's orders, what is due, the armies.
+void gameUpdate();

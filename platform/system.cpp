@@ -12,9 +12,29 @@ namespace platform {
 
 namespace {
 MessageBoxHandler messageBoxHandler = nullptr;
+bool handDriven = false;
+uint32_t handTicks = 0;
+}  // namespace
+
+void driveTicksByHand(uint32_t start) {
+    handDriven = true;
+    handTicks = start;
+}
+
+void advanceTicks(uint32_t milliseconds) {
+    handTicks += milliseconds;  // wraps like the system's counter
+}
+
+void useSystemTicks() {
+    handDriven = false;
+}
+
+bool ticksDrivenByHand() {
+    return handDriven;
 }
 
 uint32_t ticks() {
+    if (handDriven) return handTicks;
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return uint32_t(uint64_t(now.tv_sec) * 1000u + uint64_t(now.tv_nsec) / 1000000u);

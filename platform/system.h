@@ -8,7 +8,15 @@
 namespace platform {
 
 // Milliseconds since an arbitrary start, wrapping at 2^32 like the game's home system's counter.
+// While the counter is driven by hand it returns the hand-set value instead.
 uint32_t ticks();
+// Tests and headless runs drive the counter: from now on ticks() returns start, and moves only
+// when advanceTicks is called. Deterministic runs depend on it.
+void driveTicksByHand(uint32_t start);
+void advanceTicks(uint32_t milliseconds);
+// Back to the system's clock.
+void useSystemTicks();
+bool ticksDrivenByHand();
 void sleepMilliseconds(uint32_t ms);
 
 enum class MessageButtons { Ok, YesNo };

@@ -14,6 +14,9 @@ bool hasLevelExtension(const std::string& path) {
     return dot != std::string::npos && equalsIgnoringCase(std::string_view(path).substr(dot + 1), "lvl");
 }
 
+constexpr float kOverviewHeight = 60.0f;  // metres above the ground
+constexpr float kOverviewPitch = -0.7f;   // radians, looking down
+
 void copyStartCamera(ClientState& client) {
     const GameObject* player = resolve(client.player);
     if (!player) return;
@@ -26,6 +29,21 @@ void copyStartCamera(ClientState& client) {
 }
 
 }  // namespace
+
+CameraPose levelStartCamera() {
+    const GameObject* player = world.clientStates.empty() ? nullptr : resolve(world.clientStates.front()->player);
+    if (player) {
+        const float* at = player->startCameraPosition;
+        const float* angles = player->startCameraOrientation;
+        CameraPose start{at[0], at[1], at[2], angles[0], angles[1], angles[2]};
+        if (at[0] != 0.0f || at[1] != 0.0f || at[2] != 0.0f || angles[0] != 0.0f || angles[1] != 0.0f) return start;
+    }
+    CameraPose overview;
+    overview.x = (float(terrain.width) - 2.0f * float(terrain.edge)) * float(kTileSize) * 0.5f;
+    overview.y = GetHeight(overview.x, 0.0f) + kOverviewHeight;
+    overview.pitch = kOverviewPitch;
+    return overview;
+}
 
 void giveLevelWithoutMapTheNewMap() {
     if (!world.level || !levelFile.mapName.empty() || terrain.loaded()) return;
@@ -42,13 +60,16 @@ LevelStart startChosenLevel(const std::string& path, bool newEmptyLevel, bool pl
     LevelStart start;
     start.levelLoaded = true;
     if (!play) return start;
-    world.controlledClient = world.clientStates.empty() ? nullptr : world.clientStates.front().get();
-    if (hasLevelExtension(path)) {
-        if (world.controlledClient) copyStartCamera(*world.controlledClient);
-        if (world.level) sendEventToTree(*world.level, kOnLevelStart);
-        // A level started this way is saved as a savegame from now on.
-        levelFile.isSavegame = true;
-    }
+    playLoadedLevel(path);
     start.gameRunning = true;
     return start;
+}
+
+void playLoadedLevel(const std::string& path) {
+    world.controlledClient = world.clientStates.empty() ? nullptr : world.clientStates.front().get();
+    if (!hasLevelExtension(path)) return;
+    if (world.controlledClient) copyStartCamera(*world.controlledClient);
+    if (world.level) sendEventToTree(*world.level, kOnLevelStart);
+    // A level started this way is saved as a savegame from now on.
+    levelFile.isSavegame = true;
 }

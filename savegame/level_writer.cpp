@@ -188,7 +188,7 @@ void LevelWriter::objectHead(const GameObject& object, int tabs) {
     if (!std::equal(object.scale, object.scale + 3, definitionScale))
         out.tabs(tabs).put("\tSCALE ").f2(object.scale[0]).space().f2(object.scale[1]).space().f2(object.scale[2]).endLine();
     looks(object, tabs);
-    writeOrderConfiguration(out, object, tabs);
+    writeOrderConfiguration(out, object, tabs, edition);
     items(object, tabs);
     if (object.flags & kFlagTerminated) out.tabs(tabs).put("\tTERMINATED").endLine();
     if (object.flags & kFlagPlayerTerminated) out.tabs(tabs).put("\tPLAYER_TERMINATED").endLine();

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "world/world.h"
+
 constexpr size_t kMaxLevelNameLength = 383;  // base name and game set path
 
 // What the loaded file said about itself, kept for saving it again and for the editor.
@@ -47,6 +49,16 @@ struct LevelStart {
 // "On Level Start" finds the game text windows).
 LevelStart startChosenLevel(const std::string& path, bool newEmptyLevel, bool play,
                             void (*beforeStart)() = nullptr);
+// What "Play" does to a loaded level: the first client state becomes the controlled one and, for a
+// level (.lvl) file, takes its player's start camera, every object hears "On Level Start", and the
+// level counts as a savegame from then on.
+void playLoadedLevel(const std::string& path);
+
+// The camera a loaded level is first seen from while no client is controlled: the start camera of
+// the first client state's player. When that is all zero (no start camera was set) or the level has
+// no client state, the camera looks into the map from 60 m above the middle of the playable area's
+// near side.
+CameraPose levelStartCamera();
 
 // A level that names no map (the new level, or one saved before its new map was) gets the empty
 // 128 × 128 map the start screen makes for a new level, and its objects the tile grid over it;

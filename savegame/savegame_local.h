@@ -160,7 +160,7 @@ int32_t savedMilliseconds(float seconds);
 const char* declaredName(const GrowStringList& list, int index);
 
 // The block writers, each given the object's tabs (its depth in the tree).
-void writeOrderConfiguration(SavegameOut& out, const GameObject& object, int tabs);
+void writeOrderConfiguration(SavegameOut& out, const GameObject& object, int tabs, int edition);
 void writeParameterBlock(SavegameOut& out, const GameObject& object, int tabs);
 void writeAIController(SavegameOut& out, const GameObject& object);
 void writeClientStates(SavegameOut& out);

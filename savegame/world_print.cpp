@@ -7,11 +7,14 @@
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "gameset/gameset.h"
+#include "gameset/order_definitions.h"
 #include "orders/game_time.h"
+#include "orders/orders.h"
 #include "savegame/savegame.h"
 #include "savegame/savegame_local.h"
 #include "world/world.h"
@@ -90,8 +93,11 @@ class Printer {
     void items(const GameObject& object, int depth);
     void aliases(int depth);
     void parameterBlock(const GameObject& object, int depth);
+    void orders(const GameObject& object, int depth);
+    void trigger(const TriggerInstance& trigger, int depth);
     void aiController(const GameObject& object, int depth);
     void requirement(const Requirement& requirement, int depth);
+    std::vector<ObjectHandle> orderAssigned(const Requirement& requirement) const;
     void diplomacy();
     void humanPlayers();
     void pendingSequences();
@@ -250,8 +256,52 @@ void Printer::details(const GameObject& object, int depth) {
     if (object.objectClass() == kPlayer && cameraSet)
         line(depth, "start_camera %s %s %s %s %s", real(camera[0], 2).c_str(), real(camera[1], 2).c_str(),
              real(camera[2], 2).c_str(), real(cameraAngles[0], 2).c_str(), real(cameraAngles[1], 2).c_str());
+    orders(object, depth);
     parameterBlock(object, depth);
     aiController(object, depth);
+}
+
+// Whether a task of the class keeps its target in a savegame.
+bool targetCarried(int classType) {
+    return classType != kSpawn && classType != kUpgrade && classType != kMove;
+}
+
+// Front order first, each with its current task ("-" before the order has started) and the
+// current task's started triggers.
+void Printer::orders(const GameObject& object, int depth) {
+    for (const OrderInstance& order : object.orderQueue) {
+        const TaskInstance* task = order.current();
+        std::string taskName = order.processState == kNotStarted || !task ? "-" : "\"" + task->task->name + "\"";
+        std::string target;
+        if (task && targetCarried(task->task->classType)) target = " target " + id(task->target);
+        line(depth, "order \"%s\" id %" PRId32 " task %s state %" PRIu32 " task_state %" PRIu32 "%s",
+             order.order->name.c_str(), order.orderId, taskName.c_str(), order.processState,
+             task ? task->processState : 0u, target.c_str());
+        if (task)
+            for (const TriggerInstance& each : task->triggers) trigger(each, depth + 1);
+    }
+}
+
+// Carried: a timer's period and reference to two decimals; a reference that reads back without a
+// period (another trigger's, or a timer's whose period rounds to 0.00) in whole milliseconds in the
+// second edition's layout and not at all in the first's.
+void Printer::trigger(const TriggerInstance& trigger, int depth) {
+    float period = trigger.period;
+    float reference = trigger.referenceTime;
+    if (saved) {
+        char written[64];
+        std::snprintf(written, sizeof written, "%.2f", double(period));
+        float readPeriod = std::strtof(written, nullptr);
+        if (period == 0.0f) {
+            reference = edition() == 2 ? float(savedMilliseconds(reference)) / 1000.0f : 0.0f;
+        } else if (readPeriod == 0.0f) {
+            std::snprintf(written, sizeof written, "%.2f", double(reference));
+            reference = float(int32_t(uint32_t(parseInt64(written)))) / 1000.0f;
+        }
+        period = readPeriod;
+    }
+    line(depth, "trigger %" PRId32 " period %s reference %s", trigger.index, real(period, 2).c_str(),
+         real(reference, period == 0.0f ? 3 : 2).c_str());
 }
 
 void Printer::name(const GameObject& object, int depth) {
@@ -350,6 +400,16 @@ void Printer::aiController(const GameObject& object, int depth) {
 // Carried: each kind of requirement keeps only its own fields: no counts for upgrades, no detailed
 // state for characters, foundations only for buildings, rungs and order-assigned objects only for
 // characters; the others read back as 0 or empty.
+// Carried: an order-assigned object only while it still has orders.
+std::vector<ObjectHandle> Printer::orderAssigned(const Requirement& requirement) const {
+    std::vector<ObjectHandle> kept;
+    for (ObjectHandle handle : requirement.orderAssigned) {
+        const GameObject* object = resolve(handle);
+        if (!saved || (object && objectHasOrders(*object))) kept.push_back(handle);
+    }
+    return kept;
+}
+
 void Printer::requirement(const Requirement& requirement, int depth) {
     int kind = requirement.kind;
     bool counts = !saved || kind != kUpgradeRequirement;
@@ -362,7 +422,7 @@ void Printer::requirement(const Requirement& requirement, int depth) {
          detailed ? tableName(kDetailedStates, kDetailedStateCount, requirement.detailedState) : "OK",
          counts ? requirement.requiredCount : 0, counts ? requirement.existingCount : 0,
          (" foundations" + idList(foundations ? requirement.foundations : std::vector<ObjectHandle>{}, true)).c_str(),
-         (" order_assigned" + idList(characters ? requirement.orderAssigned : std::vector<ObjectHandle>{}, true)).c_str());
+         (" order_assigned" + idList(characters ? orderAssigned(requirement) : std::vector<ObjectHandle>{}, true)).c_str());
     if (!characters) return;
     for (const CharacterRung& rung : requirement.rungs)
         line(depth + 1, "rung \"%s\"%s detailed %s", nameIn(gameSet.definitionNames, rung.definition),

@@ -149,12 +149,10 @@ std::unique_ptr<CAction> readSwitch(ActionLine& line) {
 
 // ---- Waiting for a later runtime ----
 
-// The operands of the waiting actions: F finder, V value, P position, a order assignment (not
-// checked), c clip, k camera path, W game text window (all three required), w game text window
+// The operands of the waiting actions: F finder, V value, P position, c clip, k camera path, W game text window (all three required), w game text window
 // whose unknown name makes the action do nothing, s SKIP_ACTIONS or nothing.
 const char* waitingOperands(int keyword) {
     switch (keyword) {
-        case kActAssignOrderVia: return "aF";
         case kActDisplayGameTextWindow: return "wF";
         case kActHideGameTextWindow: return "WF";
         case kActPlayClip: return "cF";
@@ -162,8 +160,6 @@ const char* waitingOperands(int keyword) {
         case kActPlayCameraPath: return "kF";
         case kActInterpolateCameraToPosition: return "PVF";
         case kActInterpolateCameraToStoredPosition: return "VF";
-        case kActTerminateThisTask:
-        case kActTerminateThisOrder: return "";
         default: return "F";
     }
 }
@@ -177,7 +173,6 @@ std::unique_ptr<CAction> readWaiting(ActionLine& line) {
             case 'F': action->finders.push_back(line.finder()); break;
             case 'V': action->values.push_back(line.value()); break;
             case 'P': action->positions.push_back(line.position()); break;
-            case 'a': line.optional(gameSet.orderAssignments, "order assignment"); break;
             case 'c': line.required(gameSet.clips); break;
             case 'k': line.required(gameSet.cameraPaths); break;
             case 'W': line.required(gameSet.textWindows); break;
@@ -217,13 +212,13 @@ const ActionKeyword kActionKeywords[] = {
     {"EXECUTE_ONE_AT_RANDOM", readOneAtRandom},
     {"TRACE_VALUE", readWorldAction},
     {"TRACE_FINDER_RESULTS", readWorldAction},
-    {"TERMINATE_THIS_TASK", readWaiting},
+    {"TERMINATE_THIS_TASK", readOrderAction},
     {"TRACE", readWorldAction},
-    {"ASSIGN_ORDER_VIA", readWaiting},
-    {"TERMINATE_TASK", readWaiting},
-    {"TERMINATE_ORDER", readWaiting},
-    {"TERMINATE_THIS_ORDER", readWaiting},
-    {"CANCEL_ORDER", readWaiting},
+    {"ASSIGN_ORDER_VIA", readOrderAction},
+    {"TERMINATE_TASK", readOrderAction},
+    {"TERMINATE_ORDER", readOrderAction},
+    {"TERMINATE_THIS_ORDER", readOrderAction},
+    {"CANCEL_ORDER", readOrderAction},
     {"TRANSFER_CONTROL", readObjectAction},
     {"SWITCH_APPEARANCE", readWorldAction},
     {"CONVERT_TO", readObjectAction},

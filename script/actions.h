@@ -46,10 +46,10 @@ public:
     void run(const ScriptContext&) override {}
 };
 
-// An action whose effect belongs to a runtime that is not built yet (orders and tasks, camera
+// An action whose effect belongs to a runtime that is not built yet (camera
 // paths, clips, game text windows). It reads its operands as the finished action will, so that a
 // game set is checked the same way, and, run, prints its line as one trace line ("NOT YET RUN:
-// ACTION ASSIGN_ORDER_VIA ...").
+// ACTION PLAY_CLIP ...").
 class ActionWaiting : public CAction {
 public:
     void run(const ScriptContext& context) override;
@@ -111,6 +111,8 @@ std::unique_ptr<CAction> readWaiting(ActionLine& line);
 std::unique_ptr<CAction> readWorldAction(ActionLine& line);
 // Creating, removing, converting, re-parenting and placing objects.
 std::unique_ptr<CAction> readObjectAction(ActionLine& line);
+// Giving, cancelling and terminating orders and tasks.
+std::unique_ptr<CAction> readOrderAction(ActionLine& line);
 
 // The two parts of an UPON_CONDITION block: its lines up to the next END_ line, split at the first
 // line whose first word is ELSE (letter case ignored; the rest of that line is ignored).

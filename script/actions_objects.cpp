@@ -12,20 +12,20 @@
 #include "script/actions.h"
 #include "script/events.h"
 #include "script/reactions.h"
+#include "orders/orders.h"
 #include "script/script_local.h"
 #include "terrain/terrain.h"
 #include "text/fatal.h"
 #include "text/problems.h"
 
-namespace {
-
-// A new object of the blueprint below the parent, with a new id; a full object table is fatal.
 GameObject* createScriptObject(CObjectDefinition& blueprint, GameObject& parent) {
     GameObject* object = createObject(blueprint, &parent, kNewId);
     if (!object)
         FatalError("Scripts created more objects than the object table holds (%u).", unsigned(kObjectTableSize));
     return object;
 }
+
+namespace {
 
 GameObject* playerOf(const GameObject* object) {
     return object ? resolve(object->player) : nullptr;
@@ -244,7 +244,10 @@ public:
         Placement where;
         position->compute(context, where);
         where.position[1] = GetHeight(where.position[0], where.position[2]);
-        forEachCollected(*finder, context, [&](GameObject* object) { place(object, where); });
+        forEachCollected(*finder, context, [&](GameObject* object) {
+            place(object, where);
+            cancelAllOrders(object);
+        });
     }
 
 private:

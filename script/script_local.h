@@ -53,6 +53,9 @@ inline ScriptContext withCandidate(const ScriptContext& context, const GameObjec
     return copy;
 }
 
+// A new object of the blueprint below the parent, with a new id; a full object table is fatal.
+GameObject* createScriptObject(CObjectDefinition& blueprint, GameObject& parent);
+
 // The first result of a finder started in the context, or null.
 inline GameObject* firstResult(CFinder& finder, const ScriptContext& context) {
     finder.start(context);

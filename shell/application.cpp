@@ -1,11 +1,14 @@
 #include "shell/application.h"
 
+#include "orders/game_time.h"
+
 #include "files/filesystem.h"
 #include "render/cursor.h"
 #include "render/font.h"
 #include "render/gui.h"
 #include "render/loading_screen.h"
 #include "render/renderer.h"
+#include "render/scene.h"
 #include "savegame/savegame.h"
 #include "shell/frame_loop.h"
 #include "shell/settings.h"
@@ -54,9 +57,15 @@ const LevelChoice& chosenLevel() {
 
 void loadChosenLevel(const std::string& path, bool newEmptyLevel, bool play) {
     lastChoice = LevelChoice{path, newEmptyLevel, play};
+    // The scene's batches and grid texture are made once a level is chosen, so that the window's
+    // first second goes to the loading screen and the start screen.
+    prepareSceneDrawing();
     LevelStart start = startChosenLevel(path, newEmptyLevel, play, prepareInterface);
     frameState.gameRunning = start.gameRunning;
+    // Loading took real time that the first frame must not count.
+    resetRealClock();
     frameState.levelLoaded = start.levelLoaded;
+    frameState.freeCamera = levelStartCamera();
     runFrameLoop();
 }
 

@@ -9,6 +9,7 @@
 #include "render/font.h"
 #include "render/gui.h"
 #include "render/renderer.h"
+#include "render/scene.h"
 #include "shell/keys.h"
 #include "shell/settings.h"
 #include "shell/tool_windows.h"
@@ -91,13 +92,15 @@ void showNotice(const char* text, uint32_t durationMs) {
     frameState.notice = TimedNotice{text, platform::ticks(), durationMs, true};
 }
 
-FreeCamera& controlledCamera() {
-    return frameState.freeCamera;
+CameraPose& controlledCamera() {
+    return world.controlledClient ? world.controlledClient->camera : frameState.freeCamera;
 }
 
 void drawFrame() {
     frameState.objectsDrawnThisFrame = 0;
     renderer->BeginDrawing();
+    DrawScene(SceneFrame{controlledCamera(), input.mouseX, input.mouseY, settings.screenSize[0], settings.screenSize[1]});
+    frameState.objectsDrawnThisFrame = scenePicking.objectsDrawn;
     renderer->InitRectDrawing();
     if (!frameState.inGameInterface && settings.showTimeObjInfo) drawTimeAndCamera();
     drawGui();
@@ -113,6 +116,13 @@ void drawFrame() {
 }
 
 void runFramePass() {
+    // The 0 key steps a paused game by one frame; pressed while it runs, the frame is not doubled.
+    // While the game stands, each pass restarts the real clock, so that a step covers one frame
+    // and not all the time since the game stopped.
+    if (frameState.gameRunning || input.keyPressed[platform::Key0])
+        gameUpdate();
+    else
+        resetRealClock();
     if (!input.minimised) drawFrame();
     pumpMessages();
     if (input.keyPressed[platform::KeyEnter]) frameState.inGameInterface = !frameState.inGameInterface;

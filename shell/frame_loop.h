@@ -4,17 +4,16 @@
 #include <cstdint>
 #include <string>
 
+#include "render/camera.h"
+
 struct GameCursor;
 
 // The cursor pictures start-up loads once a level is loaded.
 constexpr const char* kDefaultCursorPicture = "Interface\\C_DEFAULT.TGA";
 constexpr const char* kRepairCursorPicture = "Interface\\C_Repair.tga";
 
-// The editor's own camera, used while no client is controlled.
-struct FreeCamera {
-    float x = 0.0f, y = 0.0f, z = 0.0f;
-    float pitch = 0.0f, yaw = 0.0f;  // radians
-};
+// The editor's own camera, used while no client is controlled (its third angle stays 0).
+using FreeCamera = CameraPose;
 
 // A line for the status bar that disappears after its duration (real milliseconds).
 struct TimedNotice {
@@ -55,5 +54,6 @@ void runFramePass();
 
 // The frame's drawing: nothing of it happens while the window is minimised.
 void drawFrame();
-// The camera that the key and mouse controls move.
-FreeCamera& controlledCamera();
+// The camera the frame is drawn from and the key and mouse controls move: the controlled client's,
+// or the free camera while no client is controlled.
+CameraPose& controlledCamera();

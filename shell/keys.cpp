@@ -1,9 +1,13 @@
 #include "shell/keys.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include "orders/game_time.h"
+#include "render/scene.h"
 #include "shell/frame_loop.h"
 #include "shell/window.h"
+#include "terrain/terrain.h"
 
 namespace {
 
@@ -29,7 +33,7 @@ float cameraStep() {
 // The arrows' direction on the ground, normalised: Up along the camera's horizontal viewing
 // direction d, Down against it, Left along (-d.z, d.x), Right along (d.z, -d.x). Zero when the
 // arrows cancel out or the camera looks straight down.
-bool arrowDirection(const FreeCamera& camera, float* dx, float* dz) {
+bool arrowDirection(const CameraPose& camera, float* dx, float* dz) {
     // The viewing direction is (0, 0, 1) turned by the pitch about x and then by the yaw about y.
     float viewX = -std::cos(camera.pitch) * std::sin(camera.yaw);
     float viewZ = std::cos(camera.pitch) * std::cos(camera.yaw);
@@ -53,6 +57,16 @@ void toggleMenuBar() {
     frameState.menuBarVisible = !frameState.menuBarVisible;
 }
 
+// "Show terrain" (on at start): the terrain, its lakes and markers are drawn.
+void toggleTerrain() {
+    sceneRequests.view.showTerrain = !sceneRequests.view.showTerrain;
+}
+
+// "Show grid": every tile with the grid texture instead of its own.
+void toggleGrid() {
+    terrainDrawing.showGrid = !terrainDrawing.showGrid;
+}
+
 struct CommandKey {
     int key;
     void (*run)();
@@ -60,14 +74,16 @@ struct CommandKey {
 
 // In the order the keys are tested each frame.
 const CommandKey kCommandKeys[] = {
+    {KeyM, toggleTerrain},
     {KeyEscape, quit},
     {KeyBackspace, toggleMenuBar},
+    {KeyK, toggleGrid},
 };
 
 }  // namespace
 
 void applyMovementKeys() {
-    FreeCamera& camera = controlledCamera();
+    CameraPose& camera = controlledCamera();
     float step = cameraStep();
     float dx, dz;
     // With Ctrl the arrows move the selection instead of the camera.
@@ -89,7 +105,7 @@ void runCommandKeys() {
 }
 
 void applyMouseCamera() {
-    FreeCamera& camera = controlledCamera();
+    CameraPose& camera = controlledCamera();
     if (input.middleHeld || held(KeyNumpad0)) {
         if (frameState.mouseCameraDragging) {
             camera.pitch -= float(input.mouseY - frameState.mouseCameraY) / kMousePixelsPerRadian;
@@ -107,6 +123,20 @@ void applyMouseCamera() {
     }
 }
 
+void changeGameSpeed(float factor) {
+    timeManager.gameSpeed *= factor;
+    char text[64];
+    std::snprintf(text, sizeof text, "Game speed: %g", double(timeManager.gameSpeed));
+    showNotice(text, kNoticeMs);
+}
+
 void runGameplayKeys() {
+    if (pressed(KeyP)) {
+        frameState.gameRunning = !frameState.gameRunning;
+        // The time the game stood still must not reach game time.
+        if (frameState.gameRunning) resetRealClock();
+    }
+    if (pressed(KeyNumpadAdd)) changeGameSpeed(2.0f);
+    if (pressed(KeyNumpadSubtract)) changeGameSpeed(0.5f);
     if (pressed(KeyS) && !held(KeyControl)) showNotice("Press CTRL+S to start the level.", kNoticeMs);
 }

@@ -5,11 +5,13 @@
 // drawing walks.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "render/matrix.h"
 #include "render/renderer.h"
 #include "text/growbuffer.h"
 
@@ -255,3 +257,58 @@ void BuildParts();
 void FreeParts();
 // Gives a tile another texture, moving it to its part's list for the new texture's image.
 void setTileTexture(Tile& tile, TextureEntry* texture);
+
+// ---- Drawing -----------------------------------------------------------------------------------
+
+// Where the terrain is seen from: the transform from tile units (x = column, y = height, z = row)
+// to clip space that scene drawing sets before drawing it, and the camera's ground position in
+// world metres.
+struct TerrainView {
+    Matrix transform;
+    float cameraX = 0.0f, cameraZ = 0.0f;
+};
+
+// The transform of tile units into world metres: S(5, 1, −5) × T(−edge × 5, 0, (height − edge) × 5).
+Matrix terrainToWorldMatrix();
+
+// The terrain editor's brush, shown over the tiles it covers while its mode shows one.
+struct BrushHighlight {
+    bool shown = false;
+    // Modes that edit grid corners (elevate, flatten, equalize) mark a quarter tile at each covered
+    // tile's first corner; the others cover whole tiles.
+    bool cornerMarkers = false;
+    // The brush test: whether the brush covers the tile (column, row). Unset: it covers nothing.
+    std::function<bool(int column, int row)> covers;
+};
+
+struct TerrainDrawing {
+    bool showGrid = false;  // every tile with the grid texture instead of its own
+    BrushHighlight brush;
+};
+extern TerrainDrawing terrainDrawing;
+
+// Makes the terrain batch (4096 vertices, 6144 indices) and the grid texture "grid.tga" with the
+// current renderer. Drawing makes them on first use when this was not called.
+void prepareTerrainDrawing();
+// Deletes the terrain batch (while its renderer still exists); the next drawing makes a new one.
+void releaseTerrainDrawing();
+
+// Draw the map's tiles, the brush markers and the lakes, in this order, with the renderer's
+// transform set to view.transform. Only parts within the far distance of the camera's part that
+// lie in front of it, and only tiles with a corner on screen, are drawn. Nothing without a map.
+void DrawTerrain(const TerrainView& view);
+void DrawBrushHighlight(const TerrainView& view);
+void DrawLakes(const TerrainView& view);
+
+// What drawing computes, for tests and tools.
+// The parts drawing visits, rows outer and columns inner.
+std::vector<const MapPart*> visibleParts(const TerrainView& view);
+// Whether a tile with these corner heights, in the order (column, row), (column + 1, row),
+// (column + 1, row + 1), (column, row + 1), has a corner on screen.
+bool tileOnScreen(const TerrainView& view, int column, int row, const float heights[4]);
+// The grey level (0 to 255) of grid corner (column, row): lit by the sun over the four quadrants
+// around it, at half brightness in the edge band.
+uint8_t cornerBrightness(uint32_t column, uint32_t row);
+// The texture coordinates of a tile's four corners in the order above, from its texture's square,
+// turned by its rotation and mirrored by its flips.
+void tileTextureCoordinates(const Tile& tile, float uv[4][2]);

@@ -29,7 +29,7 @@ bool parseId(const char* word, uint32_t* id) {
 void loadLevelAsTheProgramDoes(const char* path) {
     // Textures are made as the program makes them, so that damaged pictures fail here too.
     static NULLRenderer nullRenderer;
-    renderer = &nullRenderer;
+    if (!renderer) renderer = &nullRenderer;
     mountGameData();
     loadLanguageFile();
     loadLevel(path);

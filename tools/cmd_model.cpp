@@ -37,16 +37,6 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
-bool parseInt(const char* word, int* value) {
-    if (!word || !*word) return false;
-    errno = 0;
-    char* end = nullptr;
-    long parsed = std::strtol(word, &end, 10);
-    if (*end || errno || parsed < INT_MIN || parsed > INT_MAX) return false;
-    *value = int(parsed);
-    return true;
-}
-
 void printMesh(Mesh& mesh) {
     mesh.Load();
     std::printf("version %" PRIu32 "\n", mesh.version);

@@ -19,6 +19,8 @@
 #include <string>
 
 #include "gameset/gameset.h"
+#include "orders/game_time.h"
+#include "savegame/savegame.h"
 #include "savegame/world_print.h"
 #include "script/events.h"
 #include "script/reactions.h"
@@ -94,7 +96,8 @@ int setSlot(Console& console, StepLine& line) {
 
 int seed(Console&, StepLine& line) {
     uint32_t number = 0;
-    if (line.count != 1 || !parseId(line.words.peek(), &number)) return stepError(line, "seed takes one number", 2);
+    if (line.count != 1 || !parseId(line.words.peek(), &number))
+        return stepError(line, "seed takes one number", 2);
     seedRandom(number);
     return 0;
 }
@@ -155,7 +158,8 @@ int sequence(Console& console, StepLine& line) {
 // event ID NAME: sends the event to the object, with the console's context as the sender's.
 int event(Console& console, StepLine& line) {
     uint32_t id = 0;
-    if (line.count != 2 || !parseId(line.words.take(), &id)) return stepError(line, "event takes an object id and an event name", 2);
+    if (line.count != 2 || !parseId(line.words.take(), &id))
+        return stepError(line, "event takes an object id and an event name", 2);
     const char* name = line.words.take();
     GameObject* receiver = findObjectById(id);
     if (!receiver) return stepError(line, ("no object with the id " + std::to_string(id)).c_str(), 1);
@@ -168,6 +172,49 @@ int event(Console& console, StepLine& line) {
 int dump(Console&, StepLine& line) {
     if (line.count != 0) return stepError(line, "dump takes nothing", 2);
     std::fputs(printWorld().c_str(), stdout);
+    return 0;
+}
+
+// run SECONDS [STEP_MS]: game updates of STEP_MS real milliseconds each (default 33).
+int run(Console&, StepLine& line) {
+    constexpr const char* kUsage = "run takes seconds and, optionally, a step in milliseconds";
+    if (line.count < 1 || line.count > 2) return stepError(line, kUsage, 2);
+    char* end = nullptr;
+    const char* word = line.words.take();
+    double seconds = std::strtod(word, &end);
+    if (*end != '\0' || !(seconds >= 0.0)) return stepError(line, kUsage, 2);
+    uint32_t step = kDefaultStepMilliseconds;
+    if (line.count == 2 && (!parseId(line.words.take(), &step) || step == 0))
+        return stepError(line, kUsage, 2);
+    int64_t updates = seconds == 0.0 ? 0 : headlessUpdateCount(seconds, step);
+    if (updates < 0) return stepError(line, "run: at most 10,000,000 updates", 2);
+    runHeadless(updates, step);
+    return 0;
+}
+
+// play: starts the level as the program's "Play" does ("On Level Start" for a .lvl file).
+int play(Console&, StepLine& line) {
+    if (line.count != 0) return stepError(line, "play takes nothing", 2);
+    playLoadedLevel(levelFile.path);
+    return 0;
+}
+
+// speed X: the game speed factor.
+int speed(Console&, StepLine& line) {
+    char* end = nullptr;
+    const char* word = line.count == 1 ? line.words.take() : "";
+    float factor = std::strtof(word, &end);
+    if (!*word || *end != '\0' || !std::isfinite(factor)) return stepError(line, "speed takes one number", 2);
+    timeManager.gameSpeed = factor;
+    return 0;
+}
+
+// save OUT: the world as a savegame, in the loaded file's layout.
+int save(Console&, StepLine& line) {
+    if (line.count != 1) return stepError(line, "save takes one file name", 2);
+    const char* path = line.words.take();
+    if (!saveLevelAs(path, world.saveEdition))
+        return stepError(line, ("cannot write \"" + std::string(path) + "\"").c_str(), 1);
     return 0;
 }
 
@@ -189,6 +236,10 @@ const Step kSteps[] = {
     {"sequence", sequence, "sequence NAME"},
     {"event", event, "event ID NAME"},
     {"dump", dump, "dump"},
+    {"play", play, "play"},
+    {"run", run, "run SECONDS [STEP_MS]"},
+    {"speed", speed, "speed X"},
+    {"save", save, "save OUT"},
 };
 
 const Step* stepNamed(const char* name) {
@@ -229,6 +280,7 @@ int cmdScript(ToolArgs args) {
     }
     loadLevelAsTheProgramDoes(args[0]);
     seedRandom(1);
+    startHeadlessClock();
     Console console;
     // Warnings about the steps name the file and line they are on.
     const char* text = steps.c_str();

@@ -99,27 +99,46 @@ void paintTiles() {
     for (Tile& tile : terrain.tiles) {
         float corner = terrain.cornerHeight(uint32_t(tile.x), uint32_t(tile.z));
         TextureEntry* chosen = texture("Meadow", 1 + (tile.x * 7 + tile.z * 3) % 4);
-        if (tile.waterLevel >= 0.0f)
+        if (tile.waterLevel >= 0.0f) {
             chosen = texture("Shore", tile.submerged ? 2 : 1);
-        else if (corner > 12.0f)
+        } else if (corner > 12.0f) {
             chosen = texture("Rock", 1 + (tile.x + tile.z) % 2);
+            // Rock is mirrored too, so the hills show every way a tile can lie.
+            tile.xflip = uint8_t((tile.x * 3 + tile.z) % 2);
+            tile.zflip = uint8_t((tile.x + tile.z * 5) % 3 == 0);
+        }
         setTileTexture(tile, chosen);
         tile.rotation = uint8_t((tile.x + 2 * tile.z) % 4);
     }
 }
 
-// Greenvale: a valley between low hills, a stream pond in the middle and a hill in the
-// north-east; 48 × 40 tiles with an edge band of 4.
+// A round bump (or, with a negative height, a hollow) of height values around a tile position.
+double bump(double x, double z, double centreX, double centreZ, double height, double spread) {
+    double dx = x - centreX, dz = z - centreZ;
+    return height * std::exp(-(dx * dx + dz * dz) / spread);
+}
+
+// Greenvale: a valley of 128 × 128 tiles with an edge band of 4. The village lies by the stream
+// pond in the south-west, the watchtower on its knoll to the north-east of it; rocky hills ring
+// the valley, and three more lakes lie between them.
 void makeGreenvale(const fs::path& path) {
-    NewMap(48, 40);
+    NewMap(128, 128);
     terrain.edge = 4;
     shapeHeights([](double x, double z) {
         double valley = 6.0 + 4.0 * std::sin(x / 7.0) * std::cos(z / 9.0);
-        double hill = 60.0 * std::exp(-((x - 36) * (x - 36) + (z - 32) * (z - 32)) / 40.0);
-        double pond = -20.0 * std::exp(-((x - 24) * (x - 24) + (z - 14) * (z - 14)) / 12.0);
-        return 10.0 + valley + hill + pond;
+        double knoll = bump(x, z, 36, 32, 60, 40);
+        double hills = bump(x, z, 72, 28, 110, 150) + bump(x, z, 104, 72, 150, 320) + bump(x, z, 28, 92, 120, 260) +
+                       bump(x, z, 86, 112, 90, 140) + bump(x, z, 6, 64, 80, 90);
+        // Calm around the village, rolling elsewhere.
+        double rolling = 5.0 * std::sin(x / 11.0) * std::sin(z / 13.0) * (1.0 - bump(x, z, 20, 20, 1, 500));
+        double lakes = bump(x, z, 24, 14, -20, 12) + bump(x, z, 58, 66, -26, 40) + bump(x, z, 22, 118, -24, 24) +
+                       bump(x, z, 114, 22, -24, 30);
+        return 10.0 + valley + knoll + hills + rolling + lakes;
     });
     terrain.lakes.push_back({24.0f * 5.0f, 3.0f, 14.0f * 5.0f});
+    terrain.lakes.push_back({58.0f * 5.0f, 2.5f, 66.0f * 5.0f});
+    terrain.lakes.push_back({22.0f * 5.0f, 2.5f, 118.0f * 5.0f});
+    terrain.lakes.push_back({114.0f * 5.0f, 2.5f, 22.0f * 5.0f});
     FloodLakes();
     paintTiles();
     fs::create_directories(path.parent_path());

@@ -1,7 +1,11 @@
 // orvale-tool: the companion command line for modders and tests. It loads game data exactly as the
 // program does, without a window. Results go to standard output, diagnostics to standard error.
 
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -46,11 +50,18 @@ const Command kCommands[] = {
     {"qxp", cmdQxp, "qxp list ARCHIVE          list the files of one archive file\n"
                     "  qxp extract ARCHIVE DIR   write every file of an archive file below DIR\n"
                     "  qxp pack OUT.qxp PATH...  pack game files, found by the file search, into a new archive"},
+    {"render", cmdRender, "render LEVEL OUT.pcx [--size W H] [--camera X Y Z YAW PITCH] [--mouse MX MY]\n"
+                          "                            [--time SECONDS] [--renderer 1|2]  draw one frame of a level off\n"
+                          "                            screen into a 24-bit PCX picture; print drawn, hovered, terrain"},
+    {"run", cmdRun, "run LEVEL SECONDS [--step MS] [--seed N] [--save OUT]\n"
+                    "                            run the game headless for SECONDS of real time in steps of MS\n"
+                    "                            milliseconds (default 33), then print the world or save it to OUT"},
     {"save", cmdSave, "save LEVEL OUT [--edition N]  load a level or savegame and write it to the file OUT,\n"
                       "                            in the layout of edition N (1 or 2; default: the loaded file's)"},
     {"script", cmdScript, "script LEVEL [STEPS]      load a level, then run script steps from the file STEPS or\n"
                           "                            standard input (self ID, eval VALUE, find FINDER, place POSITION,\n"
-                          "                            do ACTION..., sequence NAME, event ID NAME, dump)"},
+                          "                            do ACTION..., sequence NAME, event ID NAME, dump,\n"
+                          "                            play, run SECONDS [STEP_MS], speed X, save OUT)"},
     {"text", cmdText, "text NAME                 the language file's text for a name"},
 };
 
@@ -64,6 +75,24 @@ int printHelp(FILE* out) {
 
 void mountGameData() {
     mountArchives("data.qxp");
+}
+
+bool parseInt(const char* word, int* value) {
+    if (!word || !*word) return false;
+    errno = 0;
+    char* end = nullptr;
+    long parsed = std::strtol(word, &end, 10);
+    if (*end || errno || parsed < INT_MIN || parsed > INT_MAX) return false;
+    *value = int(parsed);
+    return true;
+}
+
+bool parseReal(const char* word, double* value) {
+    if (!word || !*word) return false;
+    errno = 0;
+    char* end = nullptr;
+    *value = std::strtod(word, &end);
+    return *end == '\0' && errno == 0 && std::isfinite(*value);
 }
 
 int usageError(const char* usage) {

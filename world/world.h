@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "orders/orders.h"
+#include "render/camera.h"
 #include "world/ai_controller.h"
 #include "world/object_handle.h"
 
@@ -76,12 +77,6 @@ struct AnimationState {
     int32_t startTime = 0;  // whole milliseconds of game time
     uint8_t loop = 1;
     uint8_t finished = 0;
-};
-
-// A client's camera: position and pitch, yaw and a third angle.
-struct CameraPose {
-    float x = 0.0f, y = 0.0f, z = 0.0f;
-    float pitch = 0.0f, yaw = 0.0f, roll = 0.0f;
 };
 
 // The state of one client (CLIENT_STATE of a savegame): the player it controls and its camera.

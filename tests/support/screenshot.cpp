@@ -4,6 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "images/bitmap.h"
 
 #include "tests/support/temp_dir.h"
 
@@ -24,6 +30,27 @@ Screenshot Screenshot::fromRGBA(int width, int height, const std::vector<uint8_t
     for (size_t i = 0; i < size_t(width) * size_t(height) && i * 4 + 3 < rgba.size(); ++i)
         for (size_t c = 0; c < 3; ++c) shot.rgb[i * 3 + c] = rgba[i * 4 + c];
     return shot;
+}
+
+Screenshot Screenshot::fromFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) {
+        ADD_FAILURE() << "no picture in " << path;
+        return {};
+    }
+    bool pcx = path.size() >= 4 && (path.substr(path.size() - 4) == ".pcx" || path.substr(path.size() - 4) == ".PCX");
+    BitmapPtr decoded(pcx ? decodePCX(bytes.data(), bytes.size(), path.c_str())
+                          : decodeTGA(bytes.data(), bytes.size(), path.c_str()));
+    BitmapPtr bgra(ConvertBitmapToB8G8R8A8(decoded.get()));
+    std::vector<uint8_t> rgba(size_t(bgra->w) * size_t(bgra->h) * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i + 0] = bgra->pixels[i + 2];
+        rgba[i + 1] = bgra->pixels[i + 1];
+        rgba[i + 2] = bgra->pixels[i + 0];
+        rgba[i + 3] = 255;
+    }
+    return fromRGBA(bgra->w, bgra->h, rgba);
 }
 
 uint32_t Screenshot::mean(PixelRect region) const {
@@ -49,6 +76,30 @@ PictureDifference compareRegion(const Screenshot& a, const Screenshot& b, PixelR
             }
     difference.mean = samples ? double(sum) / double(samples) : 0.0;
     return difference;
+}
+
+int channelOf(uint32_t rgb, int shift) {
+    return int((rgb >> shift) & 0xFF);
+}
+
+void expectRegionAgrees(const Screenshot& d3d9, const Screenshot& ogl1, PixelRect region, const std::string& what) {
+    uint32_t a = d3d9.mean(region), b = ogl1.mean(region);
+    int tolerance = 1 + 255 * (region.w + region.h) / (region.w * region.h);
+    for (int shift : {16, 8, 0})
+        EXPECT_LE(std::abs(channelOf(a, shift) - channelOf(b, shift)), tolerance)
+            << what << ": mean colours " << std::hex << a << " and " << b;
+    int differing = 0;
+    for (int y = region.y; y < region.y + region.h; ++y)
+        for (int x = region.x; x < region.x + region.w; ++x)
+            differing += compareRegion(d3d9, ogl1, PixelRect{x, y, 1, 1}).largest > 64;
+    EXPECT_LE(differing, region.w * region.h * 6 / 100) << what << ": pixels that differ";
+}
+
+void expectTilesAgree(const Screenshot& a, const Screenshot& b, const char* what) {
+    for (int y = 0; y < a.height; y += 100)
+        for (int x = 0; x < a.width; x += 100)
+            expectRegionAgrees(a, b, PixelRect{x, y, 100, 100},
+                               std::string(what) + " tile " + std::to_string(x) + ", " + std::to_string(y));
 }
 
 uint32_t Screenshot::at(int x, int y) const {

@@ -18,6 +18,9 @@ struct Screenshot {
 
     // From 4-byte red, green, blue, alpha pixels, rows top first.
     static Screenshot fromRGBA(int width, int height, const std::vector<uint8_t>& rgba);
+    // From a PCX or TGA file on disk (the test fails, and the picture is empty, when it cannot be
+    // read).
+    static Screenshot fromFile(const std::string& path);
 
     // The colour 0xRRGGBB of one pixel.
     uint32_t at(int x, int y) const;
@@ -36,6 +39,17 @@ struct PictureDifference {
     int largest = 0;
 };
 PictureDifference compareRegion(const Screenshot& a, const Screenshot& b, PixelRect region);
+
+// One channel of a colour 0xRRGGBB: shift 16 red, 8 green, 0 blue.
+int channelOf(uint32_t rgb, int shift);
+
+// Two renderers' pictures of one scene agree in a region when their mean colours differ by no more
+// than one row and one column of edges in full contrast would make them (the renderers may put
+// edges half a pixel apart) and at most a small share of their pixels differ by more than a
+// quarter of the range. Fails the test where they do not.
+void expectRegionAgrees(const Screenshot& d3d9, const Screenshot& ogl1, PixelRect region, const std::string& what);
+// The same for every tile of 100 × 100 pixels of the pictures, each compared on its own.
+void expectTilesAgree(const Screenshot& a, const Screenshot& b, const char* what);
 
 // Folder for pictures the tests leave behind (created on first use).
 std::string artefactFolder();

@@ -64,6 +64,20 @@ TEST(LevelTool, PrintsTheBuiltInNewLevel) {
 }
 
 TEST(LevelTool, PrintsGreenvale) {
+    auto turned = [](const std::string& yaw) { return "0.000 " + yaw + " 0.000"; };
+    auto looks = [](const std::string& subtype) { return "subtype \"" + subtype + "\" appearance \"Default\""; };
+    auto farm = [&](const std::string& id, const std::string& pos, const std::string& yaw, const std::string& subtype) {
+        return line(3, "BUILDING " + id + " \"Farmhouse\"", pos, turned(yaw), kOne, looks(subtype),
+                    "colour 1 flags 0xE0 player 1001");
+    };
+    auto peasant = [&](const std::string& id, const std::string& pos, const std::string& yaw, const std::string& subtype) {
+        return line(3, "CHARACTER " + id + " \"Peasant\"", pos, turned(yaw), kOne, looks(subtype),
+                    "colour 1 flags 0xE0 player 1001");
+    };
+    auto oak = [&](const std::string& id, const std::string& pos, const std::string& yaw, const std::string& subtype) {
+        return line(2, "PROP " + id + " \"Oak Tree\"", pos, turned(yaw), kOne, looks(subtype),
+                    "colour 0 flags 0xE0 player 1003");
+    };
     ProcessResult result = tool({"level", "Save_Games\\Greenvale.lvl"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
@@ -79,16 +93,16 @@ TEST(LevelTool, PrintsGreenvale) {
                  "colour 1 flags 0xE2 player 1001") +
             "\t\tname \"Meadowfolk\"\n"
             "\t\titem \"Gold\" 120.000\n"
-            "\t\tstart_camera 50.000 40.000 20.000 0.900 0.400\n" +
+            "\t\tstart_camera 72.000 26.000 12.000 -0.450 0.350\n" +
             line(2, "CITY 1010 \"Village\"", "55.000 0.000 50.000", kZero, kOne, kPlain,
                  "colour 1 flags 0xE0 player 1001") +
-            line(3, "BUILDING 1011 \"Manor\"", "52.500 4.000 47.500", "0.000 1.570 0.000", kOne, kPlain,
+            line(3, "BUILDING 1011 \"Manor\"", "52.500 4.250 47.500", "0.000 1.570 0.000", kOne, kPlain,
                  "colour 1 flags 0xE0 player 1001") +
-            line(3, "BUILDING 1012 \"Farmhouse\"", "72.500 3.500 42.500", "0.000 3.140 0.000", kOne,
+            line(3, "BUILDING 1012 \"Farmhouse\"", "72.500 3.800 42.500", "0.000 3.140 0.000", kOne,
                  "subtype \"Timbered\" appearance \"Default\"", "colour 1 flags 0xE0 player 1001") +
             "\t\t\t\titem \"Food\" 45.000\n"
             "\t\t\t\trectangle 70 40 75 45\n" +
-            line(3, "CHARACTER 1013 \"Peasant\"", "68.200 3.250 44.800", "0.000 0.500 0.000", kOne,
+            line(3, "CHARACTER 1013 \"Peasant\"", "68.200 4.000 44.800", "0.000 0.500 0.000", kOne,
                  "subtype \"Woman\" appearance \"Winter\"", "colour 1 flags 0xE0 player 1001") +
             "\t\t\t\titem \"Morale\" 7.500\n"
             "\t\t\t\titem \"Experience\" 3.000\n"
@@ -99,14 +113,18 @@ TEST(LevelTool, PrintsGreenvale) {
                  "colour 1 flags 0xE0 player 1001") +
             "\t\t\t\tassociate \"Workplace\" 1011 1021\n"
             "\t\t\t\treaction \"Guard Alarm\"\n" +
+            farm("1015", "37.500 4.000 57.500", "0.500", "Thatched") + farm("1016", "47.500 3.750 67.500", "2.000", "Thatched") +
+            farm("1017", "67.500 3.750 62.500", "-1.000", "Timbered") +
+            peasant("1018", "45.000 4.000 60.000", "1.200", "Man") + peasant("1019", "62.000 3.900 58.000", "-2.000", "Woman") +
+            peasant("1020", "40.000 4.150 52.000", "2.800", "Man") +
             line(1, "PLAYER 1002 \"Human Player\"", kZero, kZero, kOne, kPlain,
                  "colour 2 flags 0xE3 player 1002") +
             "\t\tname \"Hillguard\"\n"
-            "\t\tstart_camera 150.000 45.000 120.000 0.900 3.600\n" +
-            line(2, "BUILDING 1021 \"Watchtower\"", "152.500 12.000 127.500", kZero, "1.000 1.400 1.000",
+            "\t\tstart_camera 178.000 42.000 150.000 -0.500 2.500\n" +
+            line(2, "BUILDING 1021 \"Watchtower\"", "152.500 16.900 127.500", kZero, "1.000 1.400 1.000",
                  kPlain, "colour 2 flags 0xE0 player 1002") +
             kTowerSight +
-            line(2, "CHARACTER 1022 \"Soldier\"", "147.000 11.500 122.000", "0.000 2.400 0.000",
+            line(2, "CHARACTER 1022 \"Soldier\"", "147.000 14.000 122.000", "0.000 2.400 0.000",
                  "1.100 1.100 1.100", "subtype \"Woman\" appearance \"Default\"",
                  "colour 2 flags 0xE0 player 1002") +
             "\t\t\titem \"Hit Points\" 65.000\n"
@@ -115,12 +133,22 @@ TEST(LevelTool, PrintsGreenvale) {
             line(1, "PLAYER 1003 \"Standard\"", kZero, kZero, kOne, kPlain,
                  "colour 0 flags 0xE0 player 1003") +
             "\t\tname \"Wildlands\"\n" +
-            line(2, "PROP 1031 \"Oak Tree\"", "95.000 6.000 80.000", "0.000 0.700 0.000", kOne,
+            line(2, "PROP 1031 \"Oak Tree\"", "95.000 4.000 80.000", "0.000 0.700 0.000", kOne,
                  "subtype \"Old\" appearance \"Default\"", "colour 0 flags 0xE0 player 1003") +
-            line(2, "PROP 1032 \"Oak Tree\"", "99.000 6.200 84.500", "0.000 2.100 0.000", kOne,
+            line(2, "PROP 1032 \"Oak Tree\"", "99.000 4.200 84.500", "0.000 2.100 0.000", kOne,
                  "subtype \"Young\" appearance \"Default\"", "colour 0 flags 0xC0 player 1003") +
-            line(2, "PROP 1033 \"Boulder\"", "120.000 8.000 60.000", kZero, "2.000 1.500 2.000", kPlain,
+            line(2, "PROP 1033 \"Boulder\"", "120.000 3.250 60.000", kZero, "2.000 1.500 2.000", kPlain,
                  "colour 0 flags 0xA0 player 1003") +
+            oak("1050", "85.000 3.250 70.000", "0.000", "Old") +
+            oak("1051", "104.000 3.880 78.000", "0.900", "Young") +
+            oak("1052", "108.000 4.500 90.000", "1.800", "Old") +
+            oak("1053", "90.000 4.000 92.000", "2.700", "Old") +
+            oak("1054", "30.000 3.750 75.000", "3.600", "Young") +
+            oak("1055", "24.000 3.510 84.000", "4.500", "Old") +
+            oak("1056", "36.000 3.500 88.000", "5.400", "Old") +
+            oak("1057", "18.000 3.750 70.000", "0.020", "Young") +
+            oak("1058", "70.000 3.500 95.000", "0.920", "Old") +
+            oak("1059", "78.000 3.750 100.000", "1.820", "Young") +
             line(2, "TERRAIN_ZONE 1040 \"Meadow\"", "87.500 0.000 77.500", kZero, kOne, kPlain,
                  "colour 0 flags 0x60 player 1003") +
             "\t\t\ttiles 4 17 15 18 15 17 16 18 16\n" +
@@ -131,8 +159,8 @@ TEST(LevelTool, PrintsGreenvale) {
             "status 1002 1003 \"Neutral\"\n"
             "offer 1002 1001 \"Allied\"\n"
             "human_players 2 1001 1002\n"
-            "client 1001 update 0 camera 50.000 40.000 20.000 0.900 0.400 stored - playback - windows 000\n"
-            "client 1002 update 0 camera 150.000 45.000 120.000 0.900 3.600 stored - playback - windows 000\n");
+            "client 1001 update 0 camera 72.000 26.000 12.000 -0.450 0.350 stored - playback - windows 000\n"
+            "client 1002 update 0 camera 178.000 42.000 150.000 -0.500 2.500 stored - playback - windows 000\n");
 }
 
 TEST(LevelTool, PrintsTheOldMillSavegame) {
@@ -151,7 +179,7 @@ TEST(LevelTool, PrintsTheOldMillSavegame) {
             "\t\tname \"Miller\"\n"
             "\t\titem \"Food\" 86.000\n"
             "\t\titem \"Wood\" 40.000\n"
-            "\t\tstart_camera 60.000 30.000 20.000 0.800 0.000\n" +
+            "\t\tstart_camera 60.000 30.000 20.000 -0.600 0.000\n" +
             line(2, "BUILDING 2010 \"Farmhouse\"", "62.500 2.000 57.500", kZero, kOne,
                  "subtype \"Thatched\" appearance \"Ruined\"", "colour 3 flags 0xE0 player 2001") +
             "\t\t\titem \"Hit Points\" 120.000\n" +
@@ -159,7 +187,8 @@ TEST(LevelTool, PrintsTheOldMillSavegame) {
                  "subtype \"Man\" appearance \"Default\"", "colour 3 flags 0xE0 player 2001") +
             "\t\t\titem \"Food\" 4.000\n"
             "\t\t\tassociate \"Home\" 2010\n"
-            "\t\t\tdisable_count 1\n" +
+            "\t\t\tdisable_count 1\n"
+            "\t\t\torder \"Harvest\" id 2 task \"Gather\" state 1 task_state 0 target 2010\n" +
             line(2, "CHARACTER 2012 \"Ferryman\"", "80.000 0.500 80.000", kZero, kOne, kPlain,
                  "colour 3 flags 0xE0 player 2001") +
             "\t\t\treaction \"Harvest Festival\"\n" +
@@ -177,7 +206,7 @@ TEST(LevelTool, PrintsTheOldMillSavegame) {
             "delayed 120.000 \"Ring Bell\" executor 2010 targets 1 2011 value 0\n"
             "over_period \"Bring In The Harvest\" executor 2001 start 90.000 period 10.000 total 2 done 1 next 1 "
             "remaining 1 objects 2 2011 2012\n"
-            "client 2001 update 12 camera 60.000 30.000 20.000 0.800 0.000 stored - playback - windows 000\n");
+            "client 2001 update 12 camera 60.000 30.000 20.000 -0.600 0.000 stored - playback - windows 000\n");
 }
 
 TEST(LevelTool, PrintsHilltopWithItsPredeclaredAndForwardReferencedObjects) {

@@ -57,7 +57,7 @@ TEST(ScriptTool, RunsStepsAgainstTheLoadedLevel) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out,
-              "1.0000\n"     // one peasant works for the manor's player
+              "4.0000\n"     // four peasants work for the manor's player
               "60.0000\n"    // the tower's sight: 40 and 5 % of 400 hit points
               "160.0000\n"   // a soldier's strength: twice its hit points
               "40.0000\n"    // a peasant's: the default, its hit points
@@ -66,8 +66,8 @@ TEST(ScriptTool, RunsStepsAgainstTheLoadedLevel) {
               "1012\n"
               "1014\n"
               "\n"
-              "102.000 4.250 87.000 0.000 0.800 0.000\n"  // the heroes' average, on the ground there
-              "72.994 3.846 36.024 0.000 0.500 0.000\n"   // 10 m ahead of the peasant
+              "102.000 4.290 87.000 0.000 0.800 0.000\n"  // the heroes' average, on the ground there
+              "72.994 4.004 36.024 0.000 0.500 0.000\n"   // 10 m ahead of the peasant
               "none\n"
               "1.0000\n"
               "0.0000\n");
@@ -159,7 +159,8 @@ TEST(ScriptTool, ActionsSequencesAndEventsChangeTheWorld) {
         "find FINDER_RESULTS \"Farm Hands\"\n"
         "sequence \"Dismiss Guard\"\n"
         "find FINDER_ALIAS \"Heroes\"\n"
-        "do ACTION CANCEL_ORDER FINDER_SPECIFIC_ID 1022\n");
+        "do ACTION CANCEL_ORDER FINDER_SPECIFIC_ID 1022\n"
+        "do ACTION STOP_CAMERA_PATH_PLAYBACK FINDER_SPECIFIC_ID 1022\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out,
               "5.0000\n"
@@ -167,12 +168,15 @@ TEST(ScriptTool, ActionsSequencesAndEventsChangeTheWorld) {
               "149.0000\n"
               "1.0000\n"    // the player counted the basket
               "9.5000\n"    // 7.5 and 2 for the festival
-              "1014 3000\n"  // the recruit joined the guard
+              "1014 3000 3001 3002 3003\n"  // a recruit for each of the four farm hands joined the guard
               "10.0000\n"
               "1.0000\n"
               "\n"          // the farm hand was armed
               "1022\n");    // the old guard and the recruit are dismissed
-    EXPECT_NE(result.err.find("NOT YET RUN: ACTION CANCEL_ORDER FINDER_SPECIFIC_ID 1022\n"), std::string::npos)
+    // Orders run now; camera paths still wait for their runtime.
+    EXPECT_EQ(result.err.find("NOT YET RUN: ACTION CANCEL_ORDER"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("NOT YET RUN: ACTION STOP_CAMERA_PATH_PLAYBACK FINDER_SPECIFIC_ID 1022\n"),
+              std::string::npos)
         << result.err;
 }
 
@@ -185,8 +189,8 @@ TEST(ScriptTool, TheValleyMustersItsGuardWhenAGameStarts) {
         "find FINDER_PLAYER\n"
         "eval DISTANCE_BETWEEN HORIZONTAL FINDER_SPECIFIC_ID 1013 FINDER_SELF\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    // The recruit stands 3 m in front of the farm hand who trained it.
-    EXPECT_EQ(result.out, "1014 3000\n1001\n3.0000\n");
+    // Each of the four farm hands trains a recruit; the first stands 3 m in front of the one who trained it.
+    EXPECT_EQ(result.out, "1014 3000 3001 3002 3003\n1001\n3.0000\n");
 }
 
 TEST(ScriptTool, DumpPrintsTheWorldAsTheLevelCommandDoes) {

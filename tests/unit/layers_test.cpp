@@ -21,6 +21,8 @@ const fs::path kSourceRoot = fs::path(ORVALE_TEST_DATA).parent_path().parent_pat
 int layerOf(const std::string& path) {
     // The process-wide values of shell/ sit low; the rest of shell/ is the program.
     if (path.starts_with("shell/settings.") || path.starts_with("shell/random.")) return 4;
+    // The scene draws the world: it sits above it, beside the savegames, though it is rendering.
+    if (path.starts_with("render/scene.")) return 8;
     static const std::map<std::string, int> kLayers = {
         {"text", 1},    {"platform", 2}, {"files", 3},  {"images", 5},   {"models", 6},
         {"render", 6},  {"terrain", 6},  {"gameset", 7}, {"script", 7},  {"world", 7},

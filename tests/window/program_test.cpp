@@ -65,13 +65,18 @@ std::string waitFor(int timeoutMs, const std::function<std::string()>& probe) {
     }
 }
 
-// Where the start screen's "Exit" button is in a client area of the program's size: the same code
-// lays it out here on the null renderer.
-ImVec2 exitButtonOfTheStartScreen() {
+// Reads where things are on the start screen in a client area of the program's size: the same code
+// lays it out here on the null renderer, listing the game in gameDir (none when empty).
+template <typename Read>
+auto onTheStartScreen(const std::string& gameDir, Read read) {
     Settings saved = settings;
     settings = Settings{};
     settings.screenSize[0] = kScreenWidth;
     settings.screenSize[1] = kScreenHeight;
+    if (!gameDir.empty()) {
+        settings.gameDir = gameDir;
+        mountArchives("data.qxp");
+    }
     NULLRenderer null;
     renderer = &null;
     ScriptedMessages quiet;
@@ -79,11 +84,17 @@ ImVec2 exitButtonOfTheStartScreen() {
     ImGui::GetIO().IniFilename = nullptr;
     StartScreenDriver driver;
     driver.settle();
-    ImVec2 exit = driver.buttonCentre("Exit");
+    auto found = read(driver);
     destroyToolWindowContext();
     renderer = nullptr;
+    unmountArchives();
     settings = saved;
-    return exit;
+    return found;
+}
+
+// Where the start screen's "Exit" button is.
+ImVec2 exitButtonOfTheStartScreen() {
+    return onTheStartScreen("", [](StartScreenDriver& driver) { return driver.buttonCentre("Exit"); });
 }
 
 class Program : public testing::Test {
@@ -166,6 +177,74 @@ Rectangle windowGeometry(const std::string& window) {
     return r;
 }
 
+// Where a user clicks on the demo game's start screen to choose a level and load it.
+struct LevelChoiceClicks {
+    ImVec2 name, load;
+};
+LevelChoiceClicks clicksToLoad(const std::string& gameDir, const std::string& level) {
+    return onTheStartScreen(gameDir, [&](StartScreenDriver& driver) {
+        std::vector<std::string> names = driver.listedNames();
+        auto row = std::find(names.begin(), names.end(), level);
+        EXPECT_NE(row, names.end()) << level << " is not listed";
+        return LevelChoiceClicks{driver.listedNameCentre(int(row - names.begin())), driver.buttonCentre("Load")};
+    });
+}
+
+void clickAt(const std::string& window, ImVec2 at) {
+    xdotool({"mousemove", "--window", window, std::to_string(int(at.x)), std::to_string(int(at.y))});
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    xdotool({"mousedown", "1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    xdotool({"mouseup", "1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+}
+
+TEST_P(ProgramWithRenderer, LoadsADemoLevelFromTheStartScreenAndShowsIt) {
+    TempDir folder;
+    folder.write("settings.txt", "GAME_DIR \"" + std::string(ORVALE_DEMO_DIR) + "\"\nSCREEN_SIZE " +
+                                     std::to_string(kScreenWidth) + " " + std::to_string(kScreenHeight) +
+                                     "\nVSYNC 0\nRENDERER " + std::to_string(GetParam()) + "\n");
+    LevelChoiceClicks clicks = clicksToLoad(ORVALE_DEMO_DIR, "Greenvale.lvl");
+    ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(), {});
+    std::string window = waitFor(10000, [&] {
+        std::string found = xdotool({"search", "--all", "--pid", std::to_string(orvale.pid()), "--name", "FPS"});
+        return found.substr(0, found.find('\n'));
+    });
+    ASSERT_FALSE(window.empty()) << orvale.standardError();
+    // The title runs from the window's first second, the start screen only once the loading screen is
+    // done: clicks before it would be lost.
+    Rectangle placed = windowGeometry(window);
+    waitFor(10000, [&] {
+        std::optional<Screenshot> shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight);
+        return !shot || shot->count(0x294A7A, 4) > 3000 ? "shown" : "";
+    });
+    clickAt(window, clicks.name);
+    clickAt(window, clicks.load);
+
+    // The title counts the objects drawn once the level is shown.
+    std::string title = waitFor(20000, [&] {
+        std::string name = xdotool({"getwindowname", window});
+        size_t odpf = name.find(" - ODPF: ");
+        return odpf != std::string::npos && std::atoi(name.c_str() + odpf + 9) > 0 ? name : "";
+    });
+    if (title.empty()) {
+        std::optional<Screenshot> shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight);
+        FAIL() << "no objects drawn: " << xdotool({"getwindowname", window}) << " in "
+               << (shot ? shot->save(std::string("greenvale_program_") + rendererName(GetParam())) : "")
+               << "\n" << orvale.standardError();
+    }
+    if (std::optional<Screenshot> shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight)) {
+        std::string path = shot->save(std::string("greenvale_program_") + rendererName(GetParam()));
+        EXPECT_LT(shot->count(0x294A7A, 4), 200) << "the start screen is still shown in " << path;
+        // The meadow fills the lower half of the start camera's view, the sky the top corners.
+        uint32_t ground = shot->mean({0, 450, kScreenWidth, 150});
+        EXPECT_GT(int(ground >> 8 & 0xFF), int(ground & 0xFF) + 30) << std::hex << ground << " in " << path;
+        uint32_t sky = shot->mean({0, 30, 60, 20});
+        EXPECT_GT(int(sky & 0xFF), int(sky >> 16 & 0xFF)) << std::hex << sky << " in " << path;
+    }
+    // Closing now would ask whether to quit; the test ends the program instead.
+}
+
 // The first and last column in which the start screen's title bar shows, or nothing.
 std::optional<std::pair<int, int>> titleBarColumns(const Screenshot& shot) {
     constexpr uint32_t kTitleBar = 0x294A7A;
@@ -202,7 +281,7 @@ TEST_F(Program, FullScreenCoversTheScreenWhetherOrNotTheDisplayHasAModeOfThatSiz
         ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(), {"ORVALE_CLOSE_AFTER_MS=6000"});
         // The title changes once a second; by then the first frames are on the screen.
         std::string window = waitFor(10000, [&] {
-            std::string found = xdotool({"search", "--pid", std::to_string(orvale.pid()), "--name", "FPS"});
+            std::string found = xdotool({"search", "--all", "--pid", std::to_string(orvale.pid()), "--name", "FPS"});
             return found.substr(0, found.find('\n'));
         });
         ASSERT_FALSE(window.empty()) << size << ": " << orvale.standardError();

@@ -284,30 +284,9 @@ Screenshot drawEveryOperation(OffscreenRenderer& offscreen) {
 
 // ---- Comparing ------------------------------------------------------------------------------
 
-int channel(uint32_t rgb, int shift) {
-    return int((rgb >> shift) & 0xFF);
-}
-
-// Regions agree when their mean colours differ by no more than one row and one column of edges
-// in full contrast would make them (the two renderers may put edges half a pixel apart) and at
-// most a small share of their pixels differ by more than a quarter of the range.
-void expectRegionAgrees(const Screenshot& d3d9, const Screenshot& ogl1, PixelRect region,
-                        const std::string& what) {
-    uint32_t a = d3d9.mean(region), b = ogl1.mean(region);
-    int tolerance = 1 + 255 * (region.w + region.h) / (region.w * region.h);
-    for (int shift : {16, 8, 0})
-        EXPECT_LE(std::abs(channel(a, shift) - channel(b, shift)), tolerance)
-            << what << ": mean colours " << std::hex << a << " and " << b;
-    int differing = 0;
-    for (int y = region.y; y < region.y + region.h; ++y)
-        for (int x = region.x; x < region.x + region.w; ++x)
-            differing += compareRegion(d3d9, ogl1, PixelRect{x, y, 1, 1}).largest > 64;
-    EXPECT_LE(differing, region.w * region.h * 6 / 100) << what << ": pixels that differ";
-}
-
 bool near(uint32_t actual, uint32_t expected, int tolerance) {
     for (int shift : {16, 8, 0})
-        if (std::abs(channel(actual, shift) - channel(expected, shift)) > tolerance) return false;
+        if (std::abs(channelOf(actual, shift) - channelOf(expected, shift)) > tolerance) return false;
     return true;
 }
 
@@ -458,14 +437,6 @@ TEST_F(RendererPictures, Direct3DsPixelCentresMoveTransformedGeometryHalfAPixel)
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
 
-// The screen divided into tiles of 100 × 100 pixels, each compared on its own.
-void expectTilesAgree(const Screenshot& a, const Screenshot& b, const char* what) {
-    for (int y = 0; y < a.height; y += 100)
-        for (int x = 0; x < a.width; x += 100)
-            expectRegionAgrees(a, b, PixelRect{x, y, 100, 100},
-                               std::string(what) + " tile " + std::to_string(x) + ", " + std::to_string(y));
-}
-
 class ToolWindowPictures : public testing::Test {
   protected:
     void SetUp() override {
@@ -545,10 +516,8 @@ TEST_F(ToolWindowPictures, DearImGuisDemoWindowLooksTheSameInBothRenderers) {
     expectTilesAgree(a, b, "demo window");
 }
 
-// ---- Demo levels ----------------------------------------------------------------------------
-// The demo levels belong here once scenes are drawn: load each level, draw one frame of its scene
-// from the same camera through both renderers (OffscreenRenderer, as above) and compare the terrain,
-// the objects and the tool windows region by region with expectRegionAgrees; Direct3D's half pixel
-// and its mipmap filters are within that tolerance.
+// The demo levels, drawn from the same camera by both renderers with fog on the terrain, are
+// compared the same way by the tests of orvale-tool render (tests/tool/render_tool_test.cpp): the
+// tool loads each level afresh for each renderer, as a program does once.
 
 }  // namespace

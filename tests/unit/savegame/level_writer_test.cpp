@@ -37,6 +37,31 @@ ACTION_SEQUENCE "Ring"
 END_ACTION_SEQUENCE
 ORDER "Patrol"
 END_ORDER
+ORDER "Work"
+	USE_TASK "Make"
+	USE_TASK "Go"
+	USE_TASK "Turn"
+	USE_TASK "Shoot"
+	USE_TASK "Guard"
+END_ORDER
+TASK "Make"
+	CLASS_TYPE SPAWN
+END_TASK
+TASK "Go"
+	CLASS_TYPE MOVE
+END_TASK
+TASK "Turn"
+	CLASS_TYPE FACE_TOWARDS
+END_TASK
+TASK "Shoot"
+	CLASS_TYPE MISSILE
+END_TASK
+TASK "Guard"
+	TRIGGER TIMER CONSTANT 2
+	END_TRIGGER
+	TRIGGER STRUCK_FLOOR
+	END_TRIGGER
+END_TASK
 CAMERA_PATH "Flyover"
 END_CAMERA_PATH
 PLAN "Expand"
@@ -138,6 +163,16 @@ LEVEL 1 "Standard"
 			ORIENTATION 0.00 1.57 0.00
 			SCALE 1.10 1.10 1.10
 			APPEARANCE "B" "Winter"
+			ORDER_CONFIGURATION
+				UNIQUE_ORDER_ID 1
+				ORDER "Work"
+					PROCESS_STATE 0
+					CYCLED 0
+					ORDER_ID 0
+					UNIQUE_TASK_ID 5
+					CURRENT_TASK 0
+				END_ORDER
+			END_ORDER_CONFIGURATION
 			ITEM "Iron" 2.50
 			ITEM "Iron 3" 7.00
 			TERMINATED
@@ -729,3 +764,138 @@ TEST_F(LevelWriterTest, ANameHoldingAQuoteIsWrittenAsTheBareWordItWas) {
 }
 
 }  // namespace
+
+// ---- Orders ----
+
+// Two orders of a character at depth 2, every kind of task, both kinds of trigger, exactly as the
+// second edition's layout writes them ("\n" for CR LF).
+const std::string kOrderBlock = R"(			ORDER_CONFIGURATION
+				UNIQUE_ORDER_ID 7
+				ORDER "Work"
+					PROCESS_STATE 1
+					CYCLED 1
+					ORDER_ID 6
+					UNIQUE_TASK_ID 5
+					TASK "Make"
+						SPAWN_BLUEPRINT CHARACTER "Walker"
+						COST_DEDUCTED 1
+						TRIGGERS_STARTED 0
+						PROCESS_STATE 5
+						TASK_ID 0
+						START_SEQUENCE_EXECUTED 1
+					END_TASK
+					TASK "Go"
+						DESTINATION 10.500000 20.250000
+						DESTINATION 30.000000 40.000000
+						FACE_TOWARDS 5.000000 6.000000
+						FIRST_EXECUTION 1
+						LAST_DESTINATION_VALID 1
+						TRIGGERS_STARTED 0
+						PROCESS_STATE 0
+						TASK_ID 1
+						START_SEQUENCE_EXECUTED 0
+					END_TASK
+					TASK "Turn"
+						TARGET 4294967295
+						TRIGGERS_STARTED 0
+						PROCESS_STATE 0
+						TASK_ID 2
+						START_SEQUENCE_EXECUTED 0
+					END_TASK
+					TASK "Shoot"
+						TARGET 10
+						START_TIME 12.500000
+						INITIAL_POSITION 1.000000 2.000000 3.000000
+						INITIAL_VELOCITY 4.000000 -5.000000 6.000000
+						TRIGGERS_STARTED 0
+						PROCESS_STATE 0
+						TASK_ID 3
+						START_SEQUENCE_EXECUTED 0
+					END_TASK
+					TASK "Guard"
+						TARGET 10
+						PROXIMITY 2.50
+						PROXIMITY_SATISFIED 1
+						LAST_DESTINATION_VALID 0
+						FIRST_EXECUTION 0
+						TRIGGERS_STARTED 1
+						TRIGGER 0
+							PERIOD 2.00
+							REFERENCE_TIME 91.25
+						END_TRIGGER
+						TRIGGER 1
+							REFERENCE_TIME 90500
+						END_TRIGGER
+						PROCESS_STATE 1
+						TASK_ID 4
+						START_SEQUENCE_EXECUTED 1
+					END_TASK
+					CURRENT_TASK 4
+				END_ORDER
+				ORDER "Work"
+					PROCESS_STATE 0
+					CYCLED 0
+					ORDER_ID 5
+					UNIQUE_TASK_ID 5
+					CURRENT_TASK 0
+				END_ORDER
+			END_ORDER_CONFIGURATION
+)";
+
+// The block as one layout writes it: the first edition has no reference time for a trigger
+// without a period.
+std::string orderBlock(int edition) {
+    std::string block = kOrderBlock;
+    std::string millisecondLine = "\t\t\t\t\t\t\tREFERENCE_TIME 90500\n";
+    if (edition == 1) block.erase(block.find(millisecondLine), millisecondLine.size());
+    return crlf(block);
+}
+
+// The written block of the saved text.
+std::string writtenOrderBlock(const std::string& saved) {
+    size_t begin = saved.rfind("\r\n", saved.find("ORDER_CONFIGURATION")) + 2;
+    std::string end = "END_ORDER_CONFIGURATION\r\n";
+    return saved.substr(begin, saved.find(end) + end.size() - begin);
+}
+
+TEST_F(LevelWriterTest, OrdersAreWrittenExactlyAsTheFormatsSayAndReadBack) {
+    for (int edition : {2, 1}) {
+        SCOPED_TRACE(edition);
+        read(kBlockLevel + kOrderBlock + kBlockLevelEnd);
+        const OrderInstance& work = object(11).orderQueue.front();
+        EXPECT_EQ(work.tasks[1].destinations.size(), 2u);
+        EXPECT_EQ(work.tasks[4].triggers[1].referenceTime, 90.5f) << "milliseconds without a period";
+        EXPECT_EQ(work.tasks[4].triggers[0].referenceTime, 91.25f) << "seconds after a period";
+        EXPECT_EQ(object(10).referencers.first, &object(11)) << "registered with the current task's target";
+        world.saveEdition = edition;
+        std::string saved = levelText(edition);
+        EXPECT_EQ(writtenOrderBlock(saved), orderBlock(edition));
+        std::string before = printWorld(WorldPrint::AsSaved);
+        read(saved);
+        EXPECT_EQ(printWorld(WorldPrint::AsSaved), before);
+        EXPECT_EQ(levelText(edition), saved) << "a fixed point after one save";
+    }
+}
+
+TEST_F(LevelWriterTest, OrdersOfAnUndeclaredKindAreSkippedAndBrokenOnesAreFatal) {
+    read(kBlockLevel +
+         "\t\t\tORDER_CONFIGURATION\n\t\t\t\tORDER \"Nowhere\"\n\t\t\t\t\tTASK \"Undeclared\"\n\t\t\t\t\tEND_TASK\n"
+         "\t\t\t\tEND_ORDER\n\t\t\t\tUNIQUE_ORDER_ID 4\n\t\t\tEND_ORDER_CONFIGURATION\n" +
+         kBlockLevelEnd);
+    EXPECT_TRUE(object(11).orderQueue.empty());
+    EXPECT_EQ(object(11).nextOrderId, 4u);
+    struct Case {
+        std::string block;
+        const char* message;
+    } cases[] = {
+        {"ORDER \"Work\"\nTASK \"Undeclared\"\nEND_TASK\nEND_ORDER\n", "Something not found."},
+        {"ORDER \"Work\"\nTASK \"Make\"\nSPAWN_BLUEPRINT CHARACTER \"Nobody\"\nEND_TASK\nEND_ORDER\n",
+         "A sg task of type SPAWN has an invalid spawn blueprint!"},
+        {"ORDER \"Work\"\nTASK \"Guard\"\nTRIGGER 0\n", "UEOF"},
+        {"ORDER \"Work\"\n", "UEOF"},
+    };
+    for (const Case& c : cases) {
+        std::string text = kBlockLevel + "ORDER_CONFIGURATION\n" + c.block + "END_ORDER_CONFIGURATION\n" + kBlockLevelEnd;
+        EXPECT_EQ(fatalMessageOf([&] { read(text); }), c.message) << c.block;
+    }
+}

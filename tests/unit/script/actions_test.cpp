@@ -313,8 +313,9 @@ TEST_F(ActionsTest, TracingPrintsOnlyWhenTurnedOnAndThenEvaluates) {
 }
 
 TEST_F(ActionsTest, ActionsOfLaterRuntimesPrintOneLineWhenRun) {
-    run("ACTION CANCEL_ORDER FINDER_SELF\nACTION TERMINATE_THIS_TASK");
-    EXPECT_NE(trace.text().find("NOT YET RUN: ACTION CANCEL_ORDER FINDER_SELF\nNOT YET RUN: ACTION TERMINATE_THIS_TASK\n"),
+    run("ACTION STOP_CAMERA_PATH_PLAYBACK FINDER_SELF\nACTION SKIP_CAMERA_PATH_PLAYBACK FINDER_SELF");
+    EXPECT_NE(trace.text().find("NOT YET RUN: ACTION STOP_CAMERA_PATH_PLAYBACK FINDER_SELF\n"
+                                "NOT YET RUN: ACTION SKIP_CAMERA_PATH_PLAYBACK FINDER_SELF\n"),
               std::string::npos);
     // An unknown game text window makes DISPLAY_GAME_TEXT_WINDOW do nothing at all.
     ActionSequence window = block("ACTION DISPLAY_GAME_TEXT_WINDOW \"No Window\" FINDER_SELF");

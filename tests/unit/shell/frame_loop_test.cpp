@@ -10,6 +10,8 @@
 
 #include "orders/game_time.h"
 #include "platform/system.h"
+#include "render/scene.h"
+#include "terrain/terrain.h"
 #include "tests/support/font_files.h"
 #include "tests/support/recording_renderer.h"
 #include "tests/unit/shell/shell_fixture.h"
@@ -87,11 +89,61 @@ TEST_F(FrameLoop, ANoticeExpiresAfterItsTimeWhetherOrNotItWasShown) {
     EXPECT_FALSE(frameState.notice.exists);
 }
 
+TEST_F(FrameLoop, MShowsOrHidesTheTerrainAndKTheGrid) {
+    sceneRequests = SceneRequests{};
+    terrainDrawing = TerrainDrawing{};
+    messages.keyDown(KeyM).keyDown(KeyK);
+    runFramePass();
+    EXPECT_FALSE(sceneRequests.view.showTerrain);
+    EXPECT_TRUE(terrainDrawing.showGrid);
+    messages.keyDown(KeyM, true);
+    runFramePass();
+    EXPECT_TRUE(sceneRequests.view.showTerrain);
+    EXPECT_TRUE(terrainDrawing.showGrid);
+    terrainDrawing = TerrainDrawing{};
+}
+
 TEST_F(FrameLoop, GameplayShortcutsCanBeSwitchedOff) {
     settings.enableGameplayShortcuts = 0;
     messages.keyDown(KeyS);
     runFramePass();
     EXPECT_FALSE(frameState.notice.exists);
+}
+
+TEST_F(FrameLoop, TheClockKeysStepStartAndSpeedUpTheGame) {
+    platform::driveTicksByHand(1000);
+    resetGameTime();
+    timeManager.gameSpeed = 1.0f;
+    frameState.gameRunning = false;
+    platform::advanceTicks(500);
+    runFramePass();
+    EXPECT_EQ(timeManager.currentTime, 0.0f) << "a stopped game stands";
+    // 0 steps one frame: the update runs at the start of the pass after the key's pump.
+    messages.keyDown(Key0);
+    runFramePass();
+    platform::advanceTicks(40);
+    runFramePass();
+    EXPECT_FLOAT_EQ(timeManager.currentTime, 0.04f) << "one frame, not the time since the game stopped";
+    platform::advanceTicks(900);
+    messages.keyDown(KeyP);
+    runFramePass();
+    EXPECT_TRUE(frameState.gameRunning);
+    platform::advanceTicks(30);
+    runFramePass();
+    EXPECT_FLOAT_EQ(timeManager.currentTime, 0.07f) << "the pause is not counted";
+    messages.keyDown(KeyNumpadAdd);
+    runFramePass();
+    EXPECT_EQ(timeManager.gameSpeed, 2.0f);
+    EXPECT_EQ(frameState.notice.text, "Game speed: 2");
+    messages.keyDown(KeyNumpadSubtract);
+    runFramePass();
+    EXPECT_EQ(frameState.notice.text, "Game speed: 1");
+    messages.keyDown(KeyP);
+    runFramePass();
+    EXPECT_FALSE(frameState.gameRunning);
+    platform::useSystemTicks();
+    timeManager.gameSpeed = 1.0f;
+    resetGameTime();
 }
 
 struct MoveCase {
@@ -158,6 +210,24 @@ TEST_F(FrameLoop, TheWheelRaisesTheCameraThreeMetresANotchAndIsConsumed) {
     runFramePass();
     EXPECT_FLOAT_EQ(camera().y, 3.0f);
     EXPECT_FLOAT_EQ(input.wheel, 0.0f);
+}
+
+TEST_F(FrameLoop, TheControlledClientsCameraMovesInsteadOfTheFreeCamera) {
+    ClientState client;
+    client.camera = CameraPose{10, 20, 30, 0.1f, 0.2f, 0};
+    world.controlledClient = &client;
+    struct Release {
+        ~Release() { world.controlledClient = nullptr; }
+    } release;
+    EXPECT_EQ(&controlledCamera(), &client.camera);
+    holdForOnePass({KeyE, KeyT});
+    messages.wheel(120);
+    runFramePass();
+    EXPECT_FLOAT_EQ(client.camera.y, 20.0f + 2.0f + 3.0f);
+    EXPECT_FLOAT_EQ(client.camera.pitch, 0.1f + 0.02f);
+    EXPECT_FLOAT_EQ(camera().y, 0.0f) << "the free camera waits";
+    world.controlledClient = nullptr;
+    EXPECT_EQ(&controlledCamera(), &frameState.freeCamera);
 }
 
 // ---- What a frame draws --------------------------------------------------------------------
