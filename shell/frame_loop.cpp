@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "gameset/gameset.h"
 #include "orders/game_time.h"
 #include "platform/system.h"
 #include "render/cursor.h"
@@ -14,6 +15,7 @@
 #include "shell/settings.h"
 #include "shell/tool_windows.h"
 #include "shell/window.h"
+#include "world/world.h"
 
 FrameState frameState;
 
@@ -115,6 +117,12 @@ void drawFrame() {
     renderer->EndDrawing();
 }
 
+void takeTooltipOfHoveredObject() {
+    const GameObject* hovered = resolve(scenePicking.hovered);
+    const CObjectDefinition* definition = hovered ? hovered->definition : nullptr;
+    frameState.tooltipText = definition && definition->tooltip ? *definition->tooltip : std::string();
+}
+
 void runFramePass() {
     // The 0 key steps a paused game by one frame; pressed while it runs, the frame is not doubled.
     // While the game stands, each pass restarts the real clock, so that a step covers one frame
@@ -125,6 +133,7 @@ void runFramePass() {
         resetRealClock();
     if (!input.minimised) drawFrame();
     pumpMessages();
+    takeTooltipOfHoveredObject();
     if (input.keyPressed[platform::KeyEnter]) frameState.inGameInterface = !frameState.inGameInterface;
     applyMovementKeys();
     runCommandKeys();

@@ -48,6 +48,9 @@ extern FrameState frameState;
 void showNotice(const char* text, uint32_t durationMs);
 
 // One pass of the frame loop.
+// The tooltip text is the definition's tooltip of the object the scene found under the mouse,
+// none without one.
+void takeTooltipOfHoveredObject();
 void runFramePass();
 // Runs frame passes until the process ends; never returns.
 [[noreturn]] void runFrameLoop();

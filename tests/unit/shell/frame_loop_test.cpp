@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "gameset/gameset.h"
 #include "orders/game_time.h"
 #include "platform/system.h"
 #include "render/scene.h"
@@ -15,6 +16,7 @@
 #include "tests/support/font_files.h"
 #include "tests/support/recording_renderer.h"
 #include "tests/unit/shell/shell_fixture.h"
+#include "world/world.h"
 
 namespace {
 
@@ -230,6 +232,34 @@ TEST_F(FrameLoop, TheControlledClientsCameraMovesInsteadOfTheFreeCamera) {
     EXPECT_EQ(&controlledCamera(), &frameState.freeCamera);
 }
 
+TEST_F(FrameLoop, TheTooltipIsThatOfTheObjectUnderTheMouse) {
+    clearWorld();
+    CObjectDefinition oak;
+    oak.tooltip = "An old oak";
+    CObjectDefinition stone;
+    GameObject* tree = createObject(oak, nullptr, 5);
+    GameObject* boulder = createObject(stone, nullptr, 6);
+    struct Reset {
+        ~Reset() {
+            scenePicking.hovered = {};
+            frameState.tooltipText.clear();
+            clearWorld();
+        }
+    } reset;
+    const std::pair<ObjectHandle, std::string> cases[] = {
+        {handleOf(tree), "An old oak"}, {handleOf(boulder), ""}, {ObjectHandle{}, ""}};
+    for (const auto& [hovered, text] : cases) {
+        frameState.tooltipText = "stale";
+        scenePicking.hovered = hovered;
+        takeTooltipOfHoveredObject();
+        EXPECT_EQ(frameState.tooltipText, text);
+    }
+    scenePicking.hovered = handleOf(tree);
+    removeObject(tree);
+    takeTooltipOfHoveredObject();
+    EXPECT_EQ(frameState.tooltipText, "") << "a removed object has no tooltip";
+}
+
 // ---- What a frame draws --------------------------------------------------------------------
 
 class FrameDrawing : public FrameLoop {
@@ -277,7 +307,8 @@ TEST_F(FrameDrawing, ATooltipSitsBelowTheCursorPictureAndStaysInsideTheWindow) {
     cursor.width = 12;
     cursor.height = 20;
     SetGameCursor(&cursor);
-    frameState.tooltipText = std::string(79, 'P');  // 869 pixels wide
+    // The frame pass takes the text of the object under the mouse; the text is set after it.
+    const std::string wide(79, 'P');  // 869 pixels wide
     struct Case {
         bool on;
         int mouseX, mouseY;
@@ -291,16 +322,17 @@ TEST_F(FrameDrawing, ATooltipSitsBelowTheCursorPictureAndStaysInsideTheWindow) {
         frameState.tooltips = c.on;
         messages.mouse(MessageKind::MouseMove, c.mouseX, c.mouseY);
         runFramePass();
+        frameState.tooltipText = wide;
         recorder.clear();
-        runFramePass();
+        drawFrame();
         EXPECT_EQ(drew(c.rect), c.on) << c.rect;
         EXPECT_EQ(glyphPlaces().size(), c.on ? 79u : 0u) << c.rect;
     }
-    frameState.tooltipText = "P";
     messages.mouse(MessageKind::MouseMove, 10, 100);
     runFramePass();
+    frameState.tooltipText = "P";
     recorder.clear();
-    runFramePass();
+    drawFrame();
     EXPECT_TRUE(drew("DrawRect 22 120 20 20 C0000080")) << "the mouse at 10, 100 plus the cursor's 12 by 20";
     forgetGameCursors();
 }
