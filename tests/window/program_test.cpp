@@ -11,7 +11,13 @@
 #include <utility>
 
 #include "files/filesystem.h"
+#include "models/model.h"
+#include "render/camera.h"
 #include "render/renderer_null.h"
+#include "render/scene.h"
+#include "savegame/savegame.h"
+#include "terrain/terrain.h"
+#include "world/world.h"
 #include "shell/settings.h"
 #include "shell/tool_windows.h"
 #include "tests/support/font_files.h"
@@ -332,6 +338,102 @@ TEST(ProgramWithoutDisplay, AMissingWindowSystemIsAFatalError) {
     EXPECT_EQ(*code, 254);
     EXPECT_NE(orvale.standardError().find("Class registration failed."), std::string::npos)
         << orvale.standardError();
+}
+
+// Where a user clicks in Greenvale's start view (the program's client size) to select a peasant and
+// to send it to a point of the ground: the middle of the peasant's picking sphere, and a point of
+// the meadow a few metres away, worked out with the program's own camera and picking on the demo
+// level loaded here.
+struct WalkClicks {
+    ImVec2 peasant, ground;
+};
+WalkClicks clicksToWalk(uint32_t peasantId, float groundX, float groundZ) {
+    Settings saved = settings;
+    settings = Settings{};
+    settings.gameDir = ORVALE_DEMO_DIR;
+    settings.screenSize[0] = kScreenWidth;
+    settings.screenSize[1] = kScreenHeight;
+    mountArchives("data.qxp");
+    NULLRenderer null;
+    renderer = &null;
+    loadLevel("Save_Games\\Greenvale.lvl");
+    CameraPose camera = levelStartCamera();
+    CameraMatrices matrices = cameraMatrices(camera, kScreenWidth, kScreenHeight);
+    auto pixelOf = [&](Vec3 point) {
+        Vec3 projected = transformProjective(matrices.viewProjection, point);
+        return ImVec2((projected.x + 1.0f) * 0.5f * kScreenWidth, (1.0f - projected.y) * 0.5f * kScreenHeight);
+    };
+    WalkClicks clicks;
+    const GameObject* peasant = findObjectById(peasantId);
+    Model* model = peasant ? sceneModelOf(*peasant) : nullptr;
+    if (model) {
+        model->Load();
+        const float* p = peasant->placement.position;
+        clicks.peasant = pixelOf({p[0], p[1] + model->mesh->sphere[1] * peasant->scale[1], p[2]});
+        Ray ray = mouseRay(camera, matrices, int(clicks.peasant.x), int(clicks.peasant.y), kScreenWidth,
+                           kScreenHeight);
+        EXPECT_TRUE(rayPassesSphere(ray, {p[0], p[1] + model->mesh->sphere[1] * peasant->scale[1], p[2]},
+                                    model->mesh->sphere[3] * peasant->scale[1] * 0.5f))
+            << "the click would miss the peasant";
+    }
+    EXPECT_NE(model, nullptr) << "no peasant " << peasantId;
+    clicks.ground = pixelOf({groundX, GetHeight(groundX, groundZ), groundZ});
+    clearWorld();
+    clearGameSet();
+    clearModelCache();
+    FreeMap();
+    renderer = nullptr;
+    unmountArchives();
+    settings = saved;
+    return clicks;
+}
+
+// A user loads Greenvale, clicks a peasant to select it, right-clicks the meadow (the walking
+// cursor's command) and starts the game with P: the peasant walks there and says so.
+TEST_F(Program, ASelectedPeasantWalksWhereTheGroundIsRightClicked) {
+    TempDir folder;
+    folder.write("settings.txt", "GAME_DIR \"" + std::string(ORVALE_DEMO_DIR) + "\"\nSCREEN_SIZE " +
+                                     std::to_string(kScreenWidth) + " " + std::to_string(kScreenHeight) +
+                                     "\nVSYNC 0\nRENDERER 2\nENABLE_GAMESET_TRACING 1\n");
+    LevelChoiceClicks load = clicksToLoad(ORVALE_DEMO_DIR, "Greenvale.lvl");
+    WalkClicks walk = clicksToWalk(1018, 52.0f, 62.0f);
+    ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(), {});
+    std::string window = waitFor(10000, [&] {
+        std::string found = xdotool({"search", "--all", "--pid", std::to_string(orvale.pid()), "--name", "FPS"});
+        return found.substr(0, found.find('\n'));
+    });
+    ASSERT_FALSE(window.empty()) << orvale.standardError();
+    Rectangle placed = windowGeometry(window);
+    waitFor(10000, [&] {
+        std::optional<Screenshot> shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight);
+        return !shot || shot->count(0x294A7A, 4) > 3000 ? "shown" : "";
+    });
+    clickAt(window, load.name);
+    clickAt(window, load.load);
+    std::string shown = waitFor(20000, [&] {
+        std::string name = xdotool({"getwindowname", window});
+        size_t odpf = name.find(" - ODPF: ");
+        return odpf != std::string::npos && std::atoi(name.c_str() + odpf + 9) > 0 ? name : "";
+    });
+    ASSERT_FALSE(shown.empty()) << orvale.standardError();
+
+    // The object under the mouse is found while a frame is drawn: the mouse rests before each click.
+    clickAt(window, walk.peasant);
+    xdotool({"mousemove", "--window", window, std::to_string(int(walk.ground.x)), std::to_string(int(walk.ground.y))});
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    xdotool({"click", "3"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    xdotool({"key", "--window", window, "p"});
+    std::string arrived = waitFor(30000, [&] {
+        std::string out = orvale.standardOutput();
+        return out.find("Arrived") != std::string::npos ? out : "";
+    });
+    if (arrived.empty()) {
+        std::optional<Screenshot> shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight);
+        FAIL() << "the peasant did not arrive; "
+               << (shot ? shot->save("greenvale_walk") : "") << "\n" << orvale.standardOutput() << orvale.standardError();
+    }
+    EXPECT_NE(arrived.find("\"Arrived\":  1018 (1 objs.)"), std::string::npos) << arrived;
 }
 
 }  // namespace
