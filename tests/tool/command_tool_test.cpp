@@ -83,7 +83,7 @@ TEST(CommandTool, TheCommandStepGivesOrdersThatTheGameCarriesOut) {
         "self 1018\n"
         "run 30\n"
         "eval NUM_ORDERS FINDER_SELF\n"
-        "eval DISTANCE_BETWEEN FINDER_SELF FINDER_SPECIFIC_ID 1015\n");
+        "eval DISTANCE_BETWEEN HORIZONTAL FINDER_SELF FINDER_SPECIFIC_ID 1015\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "orvale-tool script: line 8: object 1014 does not offer \"Harvest\"\n");
     std::vector<std::string> lines;
