@@ -95,31 +95,34 @@ void readConditionLine(CCondition& condition, TextLine& line) {
     }
 }
 
-}  // namespace
-
-void readCommand(ScriptLines& lines, CCommand& command) {
-    std::string name = std::move(command.name);
-    command = CCommand{};
-    command.name = std::move(name);
+// Empties a definition but for its name, then reads the lines of its body up to the first that
+// begins with END_, or until readLine says the block has ended.
+template <class Definition, class ReadLine>
+void readBody(ScriptLines& lines, Definition& definition, ReadLine&& readLine) {
+    std::string name = std::move(definition.name);
+    definition = Definition{};
+    definition.name = std::move(name);
     for (;;) {
-        TextLine& line = lines.next();
-        if (beginsWithEnd(line)) return;
-        readCommandLine(command, lines);
-        // A start sequence without its own closing line ends at the command's, as the first pass
-        // skipped the block.
-        if (lines.line().is("END_COMMAND")) return;
+        if (beginsWithEnd(lines.next()) || readLine()) return;
     }
 }
 
+}  // namespace
+
+void readCommand(ScriptLines& lines, CCommand& command) {
+    readBody(lines, command, [&] {
+        readCommandLine(command, lines);
+        // A start sequence without its own closing line ends at the command's, as the first pass
+        // skipped the block.
+        return lines.line().is("END_COMMAND");
+    });
+}
+
 void readCondition(ScriptLines& lines, CCondition& condition) {
-    std::string name = std::move(condition.name);
-    condition = CCondition{};
-    condition.name = std::move(name);
-    for (;;) {
-        TextLine& line = lines.next();
-        if (beginsWithEnd(line)) return;
-        readConditionLine(condition, line);
-    }
+    readBody(lines, condition, [&] {
+        readConditionLine(condition, lines.line());
+        return false;
+    });
 }
 
 bool conditionHolds(int condition, const ScriptContext& context) {

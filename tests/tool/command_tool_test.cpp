@@ -44,7 +44,7 @@ TEST(CommandTool, ShowsACommandsFields) {
               "start-sequence\tyes\n");
     result = tool({"gameset", kDemoGameSet, "--command", "Walk Here"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(result.out.find("cursor\tInterface\\C_Walk.tga\norder\tGo There\nstart-sequence\tno\n"),
+    EXPECT_NE(result.out.find("cursor\tInterface\\C_Walk.tga\norder\tGo There\nstart-sequence\tyes\n"),
               std::string::npos)
         << result.out;
     result = tool({"gameset", kDemoGameSet, "--command", "Fly"});

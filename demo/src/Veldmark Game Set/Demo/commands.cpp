@@ -25,9 +25,13 @@ COMMAND "Walk Here"
 	BUTTON_HIGHLIGHTED "Interface\Buttons\Walk Lit.tga"
 	CURSOR "Interface\C_Walk.tga"
 	USE_ORDER "Go There"
+	START_SEQUENCE
+		ACTION TRACE_FINDER_RESULTS "Walking" FINDER_SELF
+	END_START_SEQUENCE
 END_COMMAND
 
-// A walk the player ordered; with game set tracing on, the walker says when it has arrived.
+// A walk the player ordered; with game set tracing on, the walker says when it sets off and when
+// it has arrived.
 ORDER "Go There"
 	USE_TASK "Go There"
 END_ORDER
