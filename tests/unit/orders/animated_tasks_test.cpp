@@ -107,9 +107,6 @@ TASK "Still Hand"
 		ACTION SEND_EVENT "Fired" FINDER_SELF
 	END_TRIGGER
 END_TASK
-TASK "Walk"
-	CLASS_TYPE MOVE
-END_TASK
 )";
 
 Anim3PointKey pointKey(uint32_t time, float x, float y, float z, bool on) {
@@ -158,7 +155,7 @@ class AnimatedTaskTest : public OrdersTest {
 
     std::string extraGameSet() const override {
         return kAnimatedGameSet + ordersFor({"Loop", "Loop Once", "Still Loop", "Synch", "Hand", "Foot",
-                                             "Still Hand", "Walk"});
+                                             "Still Hand"}) + kWalkOrder;
     }
     void SetUp() override {
         const std::string folder = "saved/Veldmark Game Set/Models/Dancer/";

@@ -17,12 +17,6 @@ MISSILE "Bolt"
 END_MISSILE
 ARMY "Band"
 END_ARMY
-ORDER "Walk"
-	USE_TASK "Walk"
-END_ORDER
-TASK "Walk"
-	CLASS_TYPE MOVE
-END_TASK
 ORDER "Fly"
 	USE_TASK "Fly"
 END_ORDER
@@ -72,7 +66,7 @@ constexpr float kPi = 3.14159265358979f;
 
 class MovementTest : public OrdersTest {
   protected:
-    std::string extraGameSet() const override { return kMovementGameSet; }
+    std::string extraGameSet() const override { return std::string(kMovementGameSet) + kWalkOrder; }
 
     static const float* position(uint32_t id) { return object(id)->placement.position; }
     // The number of the first of count updates whose log holds the entry, 0 when none does.

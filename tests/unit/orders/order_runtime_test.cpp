@@ -187,12 +187,6 @@ ORDER_ASSIGNMENT "Nothing"
 END_ORDER_ASSIGNMENT
 ORDER "Empty"
 END_ORDER
-ORDER "Walk"
-	USE_TASK "Walk"
-END_ORDER
-TASK "Walk"
-	CLASS_TYPE MOVE
-END_TASK
 
 ORDER "Patrol"
 	USE_TASK "Visit Guard"
@@ -272,7 +266,7 @@ END_ORDER_ASSIGNMENT
 
 class OrderRuntimeTest : public OrdersTest {
   protected:
-    std::string extraGameSet() const override { return kOrdersGameSet; }
+    std::string extraGameSet() const override { return std::string(kOrdersGameSet) + kWalkOrder; }
 };
 
 TEST_F(OrderRuntimeTest, AnOrderRunsItsHooksInTheSpecifiedUpdates) {

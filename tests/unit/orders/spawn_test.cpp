@@ -35,12 +35,6 @@ TASK "Train"
 		ACTION SEND_EVENT "Trained" FINDER_SELF
 	END_TERMINATION_SEQUENCE
 END_TASK
-ORDER "Walk"
-	USE_TASK "Walk"
-END_ORDER
-TASK "Walk"
-	CLASS_TYPE MOVE
-END_TASK
 ORDER "Guard"
 	USE_TASK "Guard"
 END_ORDER
@@ -51,7 +45,7 @@ END_TASK
 
 class SpawnTest : public OrdersTest {
   protected:
-    std::string extraGameSet() const override { return kSpawnGameSet; }
+    std::string extraGameSet() const override { return std::string(kSpawnGameSet) + kWalkOrder; }
 
     // The objects of player 10 made since the test began (ids from 1000 on).
     static std::vector<GameObject*> recruits() {
