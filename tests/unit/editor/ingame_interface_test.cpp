@@ -35,7 +35,7 @@ class InGameInterfaceTest : public CommandTest {
     }
     // Seven more commands with buttons, which every Walker offers after the fixture's.
     std::string extraGameSet() const override {
-        std::string text = kCommandGameSet;
+        std::string text = commandGameSet();
         for (int i = 1; i <= 7; ++i) {
             std::string name = "\"B" + std::to_string(i) + "\"";
             text += "COMMAND " + name + "\n BUTTON_ENABLED \"Interface\\Go.tga\"\nEND_COMMAND\n";

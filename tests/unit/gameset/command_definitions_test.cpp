@@ -21,7 +21,7 @@ class CommandDefinitionsTest : public CommandTest {
     // Loads a game set of the fixture's declarations and one more block.
     std::string loadWith(const std::string& block) {
         clearWorld();  // its objects would point into the game set being replaced
-        write("Main.gs", std::string(kScriptGameSet) + kCommandGameSet + block);
+        write("Main.gs", std::string(kScriptGameSet) + commandGameSet() + block);
         return fatalMessageOf([&] { load(); });
     }
 };

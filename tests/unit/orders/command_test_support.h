@@ -24,12 +24,6 @@
 inline const char* const kCommandGameSet = R"(
 GAME_EVENT "Started"
 GAME_EVENT "Ran"
-ORDER "Walk"
-	USE_TASK "Walk"
-END_ORDER
-TASK "Walk"
-	CLASS_TYPE MOVE
-END_TASK
 ORDER "Wait"
 	USE_TASK "Wait"
 END_ORDER
@@ -97,6 +91,11 @@ BUILDING_EXTENSION "Hut"
 END_BUILDING_EXTENSION
 )";
 
+// The commands' game set with the shared "Walk" order.
+inline std::string commandGameSet() {
+    return std::string(kCommandGameSet) + kWalkOrder;
+}
+
 class CommandTest : public OrdersTest {
   protected:
     RecordingRenderer recorder;
@@ -119,7 +118,7 @@ class CommandTest : public OrdersTest {
         forgetGameCursors();
         renderer = nullptr;
     }
-    std::string extraGameSet() const override { return kCommandGameSet; }
+    std::string extraGameSet() const override { return commandGameSet(); }
 
     static int command(const char* name) { return gameSet.commands.find(name); }
     static const CCommand& commandNamed(const char* name) {
