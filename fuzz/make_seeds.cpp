@@ -144,6 +144,15 @@ void gameSetSeeds() {
          "  ON_EQUATION_SUCCESS \"E\" \"Walk\"\n END_PLAY_ANIMATION\nEND_TASK\n"
          "ORDER_ASSIGNMENT \"A\"\n ORDER_TO_ASSIGN \"Spawn Hero\"\n ORDER_ASSIGNMENT_MODE DO_FIRST\n"
          " ORDER_TARGET FINDER_SELF\nEND_ORDER_ASSIGNMENT\n");
+    seed("gameset_fuzz", "commands",
+         "ORDER \"Go\"\n USE_TASK \"T\"\nEND_ORDER\nTASK \"T\"\n CLASS_TYPE MOVE\nEND_TASK\n"
+         "EQUATION \"E\"\n ENODE CONSTANT 1\nEND_EQUATION\n"
+         "CONDITION \"C\"\n TEST OBJECT_CLASS BUILDING FINDER_TARGET\n hint \"Tip\" CONSTANT 2 ITEM_VALUE \"Food\" "
+         "FINDER_SELF\nEND_CONDITION\n"
+         "COMMAND \"Walk\"\n BUTTON_ENABLED \"Walk.tga\"\n BUTTON_DEPRESSED \"Down.tga\"\n BUTTON_HIGHLIGHTED "
+         "\"Lit.tga\"\n CURSOR \"Cursor.tga\"\n CURSOR_CONDITION \"E\"\n CURSOR_AVAILABLE \"C\" \"No.tga\"\n"
+         " ICON_CONDITION \"E\"\n USE_ORDER \"Go\"\n START_SEQUENCE\n  ACTION TRACE a\n END_START_SEQUENCE\n"
+         "END_COMMAND\nCHARACTER \"Hero\"\n OFFERS_COMMAND \"Walk\"\nEND_CHARACTER\n");
 }
 
 void qxmSeeds() {

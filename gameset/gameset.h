@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "gameset/commands.h"
 #include "gameset/order_definitions.h"
 #include "script/reactions.h"
 #include "script/script.h"
@@ -293,6 +294,8 @@ struct GameSet {
     std::vector<PackageReceiptTrigger> receiptTriggerDefinitions;  // per package receipt trigger
     std::vector<Package> packageDefinitions;                   // per package
     std::vector<CObjectCreation> objectCreationDefinitions;    // per object creation
+    std::vector<CCommand> commandDefinitions;                  // per command
+    std::vector<CCondition> conditionDefinitions;              // per condition
     // DEFAULT_VALUE_TAG_INTERPRETATION, per value tag.
     std::vector<std::optional<ScriptValue>> defaultValueTagInterpretations;
     // Keywords the script readers did not know, each once per family, in the order first read;

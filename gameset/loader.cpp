@@ -377,6 +377,10 @@ const BlockReader readPackageBlock =
 const BlockReader readObjectCreationBlock =
     readScriptBlock<CObjectCreation, readObjectCreation, &GameSet::objectCreationDefinitions,
                     &GameSet::objectCreations>;
+const BlockReader readCommandBlock =
+    readScriptBlock<CCommand, readCommand, &GameSet::commandDefinitions, &GameSet::commands>;
+const BlockReader readConditionBlock =
+    readScriptBlock<CCondition, readCondition, &GameSet::conditionDefinitions, &GameSet::conditions>;
 
 // Indexed by BlockKeyword; null: nothing to read, the block's lines are met as top-level lines.
 const BlockReader kPass1Readers[kBlockKeywordCount] = {
@@ -398,7 +402,7 @@ const BlockReader kPass1Readers[kBlockKeywordCount] = {
     readClassBlock,                     // PROP
     readClassBlock,                     // ARMY
     readClassBlock,                     // TERRAIN_ZONE
-    skipBlock,                          // COMMAND
+    readCommandBlock,                   // COMMAND
     readActionSequenceBlock,            // ACTION_SEQUENCE
     skipBlock,                          // CHARACTER_LADDER: ladders have names only
     readExtensionBlock,                 // USER_EXTENSION
@@ -443,7 +447,7 @@ const BlockReader kPass1Readers[kBlockKeywordCount] = {
     nullptr,                            // WORK_ORDER
     nullptr,                            // COMMISSION
     nullptr,                            // PLAN
-    skipBlock,                          // CONDITION
+    readConditionBlock,                 // CONDITION
     nullptr,                            // INDIVIDUAL_ITEM
     skipFootprint,                      // FOOTPRINT
     nullptr,                            // DECLARE_ATTACHMENT_POINT_TYPE
@@ -556,6 +560,8 @@ void allocateSlots() {
     gameSet.receiptTriggerDefinitions.resize(gameSet.packageReceiptTriggers.count);
     gameSet.packageDefinitions.resize(gameSet.packages.count);
     gameSet.objectCreationDefinitions.resize(gameSet.objectCreations.count);
+    allocateNamed(gameSet.commandDefinitions, gameSet.commands);
+    allocateNamed(gameSet.conditionDefinitions, gameSet.conditions);
     gameSet.defaultValueTagInterpretations.resize(gameSet.valueTags.count);
 }
 

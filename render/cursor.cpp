@@ -11,7 +11,14 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 
-std::vector<std::unique_ptr<GameCursor>> loaded;
+// Cursors live to the end of the run; their window-system parts go with them.
+struct LoadedCursors {
+    std::vector<std::unique_ptr<GameCursor>> cursors;
+    ~LoadedCursors() {
+        for (std::unique_ptr<GameCursor>& cursor : cursors) platform::destroyCursor(cursor->hardware);
+    }
+};
+LoadedCursors loaded;
 GameCursor* current = nullptr;
 platform::Cursor* blank = nullptr;
 
@@ -35,8 +42,8 @@ GameCursor* LoadGameCursor(const char* path) {
     } else if (renderer) {
         cursor->texture = renderer->CreateTexture(picture.get(), 1);
     }
-    loaded.push_back(std::move(cursor));
-    return loaded.back().get();
+    loaded.cursors.push_back(std::move(cursor));
+    return loaded.cursors.back().get();
 }
 
 void SetGameCursor(GameCursor* cursor) {
@@ -57,8 +64,8 @@ void DrawGameCursor(int mouseX, int mouseY) {
 
 void forgetGameCursors() {
     current = nullptr;
-    for (std::unique_ptr<GameCursor>& cursor : loaded) platform::destroyCursor(cursor->hardware);
-    loaded.clear();
+    for (std::unique_ptr<GameCursor>& cursor : loaded.cursors) platform::destroyCursor(cursor->hardware);
+    loaded.cursors.clear();
     platform::destroyCursor(blank);
     blank = nullptr;
     platform::setWindowCursor(nullptr);

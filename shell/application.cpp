@@ -2,6 +2,7 @@
 
 #include "orders/game_time.h"
 
+#include "editor/ingame_interface.h"
 #include "files/filesystem.h"
 #include "render/cursor.h"
 #include "render/font.h"
@@ -19,10 +20,11 @@ namespace {
 
 LevelChoice lastChoice;
 
-// What the frame needs once a level is loaded: the root of the game's own elements (the editor
-// gives it its click handlers) and the two cursors, the default one current.
+// What the frame needs once a level is loaded: the root of the game's own elements with the
+// clicks in the 3D view, the command buttons, and the two cursors, the default one current.
 void prepareInterface() {
-    createGuiRoot(nullptr, nullptr, nullptr, nullptr);
+    createGuiRoot(leftClickInView, nullptr, rightClickInView, nullptr);
+    createCommandButtons();
     frameState.defaultCursor = LoadGameCursor(kDefaultCursorPicture);
     SetGameCursor(frameState.defaultCursor);
     frameState.repairCursor = LoadGameCursor(kRepairCursorPicture);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "editor/ingame_interface.h"
 #include "gameset/gameset.h"
 #include "orders/game_time.h"
 #include "platform/system.h"
@@ -82,10 +83,10 @@ void drawFrameRate() {
     DrawText(settings.screenSize[0] - kFrameRateFromRight, 0, text, kWhite);
 }
 
-// The cursor the mouse shows this frame. The object creation tool (the repair cursor) and the
-// commands a right click would give (their command cursors) choose others once they exist.
+// The cursor the mouse shows this frame: the command cursor of what lies under the mouse. The
+// object creation tool (the repair cursor) chooses another once it exists.
 GameCursor* frameCursor() {
-    return frameState.defaultCursor;
+    return chooseFrameCursor(frameState.defaultCursor);
 }
 
 }  // namespace
@@ -104,6 +105,7 @@ void drawFrame() {
     DrawScene(SceneFrame{controlledCamera(), input.mouseX, input.mouseY, settings.screenSize[0], settings.screenSize[1]});
     frameState.objectsDrawnThisFrame = scenePicking.objectsDrawn;
     renderer->InitRectDrawing();
+    drawInGameInterface(frameState.inGameInterface, settings.screenSize[0], settings.screenSize[1]);
     if (!frameState.inGameInterface && settings.showTimeObjInfo) drawTimeAndCamera();
     drawGui();
     drawTooltip();

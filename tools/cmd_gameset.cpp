@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kGamesetUsage = "gameset PATH [--list KIND | --definition CLASS NAME]";
+constexpr const char* kGamesetUsage = "gameset PATH [--list KIND | --definition CLASS NAME | --command NAME]";
 
 
 // Texts may hold line ends and tabs; written escaped, every field stays on its line.
@@ -168,12 +168,44 @@ int showDefinition(int objectClass, const char* name) {
     return 0;
 }
 
+const char* fileOrDash(const std::string& file) {
+    return file.empty() ? "-" : file.c_str();
+}
+
+void printCommand(const CCommand& command) {
+    std::printf("command\t%s\n", command.name.c_str());
+    std::printf("button-enabled\t%s\n", fileOrDash(command.enabledFile));
+    std::printf("button-depressed\t%s\n", fileOrDash(command.depressedFile));
+    std::printf("button-highlighted\t%s\n", fileOrDash(command.highlightedFile));
+    std::printf("cursor\t%s\n", fileOrDash(command.cursorFile));
+    for (int equation : command.cursorConditions)
+        std::printf("cursor-condition\t%s\n", nameIn(gameSet.equations, equation));
+    for (size_t i = 0; i < command.availableCursors.size(); ++i)
+        std::printf("cursor-available\t%s\t%s%s\n", nameIn(gameSet.conditions, command.availableCursors[i].condition),
+                    command.availableCursorFiles[i].c_str(), command.availableCursors[i].cursor ? "" : "\t(missing)");
+    for (int equation : command.iconConditions)
+        std::printf("icon-condition\t%s\n", nameIn(gameSet.equations, equation));
+    std::printf("order\t%s\n", command.order ? command.order->name.c_str() : "-");
+    std::printf("start-sequence\t%s\n", command.startSequence ? "yes" : "no");
+}
+
+int showCommand(const char* name) {
+    int index = gameSet.commands.find(name);
+    if (index < 0) {
+        std::fprintf(stderr, "orvale-tool: no command named \"%s\"\n", name);
+        return 1;
+    }
+    printCommand(gameSet.commandDefinitions[size_t(index)]);
+    return 0;
+}
+
 }  // namespace
 
 int cmdGameset(ToolArgs args) {
     bool list = args.count == 3 && std::strcmp(args[1], "--list") == 0;
     bool definition = args.count == 4 && std::strcmp(args[1], "--definition") == 0;
-    if (args.count != 1 && !list && !definition) return usageError(kGamesetUsage);
+    bool command = args.count == 3 && std::strcmp(args[1], "--command") == 0;
+    if (args.count != 1 && !list && !definition && !command) return usageError(kGamesetUsage);
     const DeclarationKind* kind = list ? declarationKind(args[2]) : nullptr;
     if (list && !kind)
         return usageError("gameset PATH --list KIND (KIND: items, values, definitions, ... see README.md)");
@@ -188,6 +220,8 @@ int cmdGameset(ToolArgs args) {
         printList(*kind);
     else if (definition)
         return showDefinition(objectClass, args[3]);
+    else if (command)
+        return showCommand(args[2]);
     else
         printSummary();
     return 0;

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "gameset/gameset.h"
+#include "orders/command_runtime.h"
 #include "orders/game_time.h"
 #include "savegame/savegame.h"
 #include "savegame/world_print.h"
@@ -218,6 +219,75 @@ int save(Console&, StepLine& line) {
     return 0;
 }
 
+// An object of the world by its id word, "-" for none; false (with the message given) when the word
+// is no id or names no object.
+bool objectOrNone(StepLine& line, const char* word, GameObject** object, int* error) {
+    *object = nullptr;
+    if (std::strcmp(word, "-") == 0) return true;
+    uint32_t id = 0;
+    if (!parseId(word, &id)) {
+        *error = stepError(line, "an object id, or - for none, was expected", 2);
+        return false;
+    }
+    *object = findObjectById(id);
+    if (!*object) *error = stepError(line, ("no object with the id " + std::string(word)).c_str(), 1);
+    return *object != nullptr;
+}
+
+int commandIndex(StepLine& line, const char* name, int* error) {
+    int command = findName(gameSet.commands, name);
+    if (command < 0) *error = stepError(line, ("no command \"" + std::string(name) + "\"").c_str(), 1);
+    return command;
+}
+
+// command ID "COMMAND" [TARGET-ID|-] [MODE]: the command for the object as a button or a right
+// click gives it (mode FORGET_EVERYTHING_ELSE unless DO_FIRST or DO_LAST is named).
+int command(Console&, StepLine& line) {
+    constexpr const char* kUsage = "command takes an object id, a command name, a target id or -, and a mode";
+    if (line.count < 2 || line.count > 4) return stepError(line, kUsage, 2);
+    int error = 0;
+    GameObject* object = nullptr;
+    GameObject* target = nullptr;
+    if (!objectOrNone(line, line.words.take(), &object, &error)) return error;
+    if (!object) return stepError(line, kUsage, 2);
+    int index = commandIndex(line, line.words.take(), &error);
+    if (index < 0) return error;
+    if (line.count >= 3 && !objectOrNone(line, line.words.take(), &target, &error)) return error;
+    int mode = kForgetEverythingElse;
+    if (line.count == 4) {
+        mode = FindKeyword(kAssignmentModes, kAssignmentModeCount, line.words.take());
+        if (mode < 0) return stepError(line, "the mode is FORGET_EVERYTHING_ELSE, DO_FIRST or DO_LAST", 2);
+    }
+    if (!offersCommand(*object->definition, index))
+        std::fprintf(stderr, "orvale-tool script: line %d: object %" PRIu32 " does not offer \"%s\"\n", line.number,
+                     object->id, gameSet.commands.at(uint32_t(index)));
+    executeCommand(object, index, target, mode);
+    return 0;
+}
+
+// cursor ID "COMMAND" TARGET-ID|-: the file of the cursor the command shows for the object over
+// the target, or none.
+int cursor(Console&, StepLine& line) {
+    if (line.count != 3) return stepError(line, "cursor takes an object id, a command name and a target id or -", 2);
+    int error = 0;
+    GameObject* object = nullptr;
+    GameObject* target = nullptr;
+    if (!objectOrNone(line, line.words.take(), &object, &error)) return error;
+    if (!object) return stepError(line, "cursor takes an object id, a command name and a target id or -", 2);
+    int index = commandIndex(line, line.words.take(), &error);
+    if (index < 0) return error;
+    if (!objectOrNone(line, line.words.take(), &target, &error)) return error;
+    const CCommand& definition = gameSet.commandDefinitions[size_t(index)];
+    int fitting = fittingCursor(index, object, target);
+    const char* file = "none";
+    if (fitting == kOwnCursor)
+        file = definition.cursorFile.c_str();
+    else if (fitting >= 0 && definition.availableCursors[size_t(fitting)].cursor)
+        file = definition.availableCursorFiles[size_t(fitting)].c_str();
+    std::printf("%s\n", file);
+    return 0;
+}
+
 const Step kSteps[] = {
     {"self", setSlot<&ScriptContext::self>, "self ID|-"},
     {"sequenceExecutor", setSlot<&ScriptContext::sequenceExecutor>, "sequenceExecutor ID|-"},
@@ -240,6 +310,8 @@ const Step kSteps[] = {
     {"run", run, "run SECONDS [STEP_MS]"},
     {"speed", speed, "speed X"},
     {"save", save, "save OUT"},
+    {"command", command, "command ID COMMAND [TARGET-ID|-] [MODE]"},
+    {"cursor", cursor, "cursor ID COMMAND TARGET-ID|-"},
 };
 
 const Step* stepNamed(const char* name) {

@@ -187,6 +187,7 @@ int main(int argc, char** argv) {
     drawRock(textures / "Demo Rock.tga");
     makeDemoFont(saved);
     drawDemoCursors(saved);
+    drawDemoCommands(saved);
     makeDemoModels(saved / "Veldmark Game Set");
 
     settings.gameDir = staging.string();

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <vector>
+
+#include "images/bitmap.h"
 
 namespace fs = std::filesystem;
 
@@ -30,6 +33,17 @@ void makeDemoFont(const fs::path& saved);
 // The cursor pictures "Interface\C_DEFAULT.TGA" and "Interface\C_Repair.tga"
 // (tools/make_demo_cursors.cpp).
 void drawDemoCursors(const fs::path& saved);
+// A 32 × 32 cursor picture of a shape: the colour 0xAARRGGBB of the shape at a pixel's centre, 0
+// outside it; the shape gets a one-pixel black outline.
+using CursorShape = std::function<uint32_t(float x, float y)>;
+BitmapPtr drawCursorShape(const CursorShape& shape);
+// Whether a point lies inside a polygon of count corners (even-odd rule).
+bool insidePolygon(const float (*corners)[2], int count, float x, float y);
+// The distance from a point to the segment from a to b.
+float distanceToSegment(float x, float y, float ax, float ay, float bx, float by);
+// The command buttons and cursors of the demo's commands and the in-game interface's panels
+// (tools/make_demo_commands.cpp).
+void drawDemoCommands(const fs::path& saved);
 // The demo's models and their texture pictures, below the game set folder: pictures in
 // "Textures", models in "Demo\Models".
 void makeDemoModels(const fs::path& gameSet);

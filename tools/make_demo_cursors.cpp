@@ -13,10 +13,9 @@ namespace {
 
 constexpr int kSide = 32;
 
-// The colour 0xAARRGGBB of the shape at a pixel's centre, 0 outside it.
-using Shape = std::function<uint32_t(float x, float y)>;
+}  // namespace
 
-BitmapPtr drawShape(const Shape& shape) {
+BitmapPtr drawCursorShape(const CursorShape& shape) {
     BitmapPtr picture(CreateBitmap(kSide, kSide, kBitmapB8G8R8A8));
     auto colourAt = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= kSide || y >= kSide) return uint32_t(0);
@@ -51,6 +50,8 @@ float distanceToSegment(float x, float y, float ax, float ay, float bx, float by
     return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
 }
 
+namespace {
+
 uint32_t arrow(float x, float y) {
     static const float kCorners[][2] = {{0, 0},      {0, 23}, {5.5f, 18}, {9.5f, 27},
                                         {13, 25.5f}, {9, 17}, {16.5f, 17}};
@@ -68,7 +69,7 @@ uint32_t hammer(float x, float y) {
 }  // namespace
 
 void drawDemoCursors(const fs::path& saved) {
-    writeBytes(saved / "Interface" / "C_DEFAULT.TGA", encodeTGA(drawShape(arrow).get()));
+    writeBytes(saved / "Interface" / "C_DEFAULT.TGA", encodeTGA(drawCursorShape(arrow).get()));
     writeBytes(saved / "Interface" / "C_Repair.tga",
-               encodeTGA(drawShape(hammer).get(), TgaLayout{true, false}));
+               encodeTGA(drawCursorShape(hammer).get(), TgaLayout{true, false}));
 }

@@ -30,8 +30,9 @@ const Command kCommands[] = {
     {"font", cmdFont, "font info PATH            print a bitmap font's height, space, glyphs, codes and atlases\n"
                       "  font measure PATH TEXT [WIDTH]  print the text's width and height, and wrapped at\n"
                       "                            WIDTH the lines it wraps into"},
-    {"gameset", cmdGameset, "gameset PATH [--list KIND | --definition CLASS NAME]\n"
-                            "                            load a game set; counts, one list, or one definition"},
+    {"gameset", cmdGameset, "gameset PATH [--list KIND | --definition CLASS NAME | --command NAME]\n"
+                            "                            load a game set; counts, one list, one definition or one\n"
+                            "                            command"},
     {"image", cmdImage, "image info PATH           print WIDTH HEIGHT FORMAT of a TGA or PCX picture\n"
                         "  image topcx PATH OUT.pcx  write a P8 or 24-bit picture as a PCX file"},
     {"level", cmdLevel, "level PATH [--find ID]    load a level or savegame and print its world, or the object\n"

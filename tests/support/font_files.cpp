@@ -8,14 +8,14 @@ std::string bytesOf(const std::vector<uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+}  // namespace
+
 std::string solidTga(int width, int height, uint32_t colour) {
     BitmapPtr picture(CreateBitmap(width, height, kBitmapB8G8R8A8));
     for (int i = 0; i < width * height; ++i)
         for (int byte = 0; byte < 4; ++byte) picture->pixels[4 * i + byte] = uint8_t(colour >> (8 * byte));
     return bytesOf(encodeTGA(picture.get()));
 }
-
-}  // namespace
 
 BitmapPtr glyphImage(const std::vector<int>& widths, int rows) {
     int width = 1;

@@ -11,6 +11,9 @@
 #include "render/font.h"
 #include "tests/support/temp_dir.h"
 
+// A width × height B8G8R8A8 TGA file of one colour 0xAARRGGBB.
+std::string solidTga(int width, int height, uint32_t colour);
+
 // A B8G8R8A8 glyph image `rows` high: an empty column, then each glyph as a block of its width,
 // each followed by an empty column. Every pixel of a glyph has alpha 255 and tells where it is:
 // red = 10 + the glyph's number (0 for the first), green = 16 × its column in the glyph, blue =

@@ -11,7 +11,14 @@
 #include <utility>
 
 #include "files/filesystem.h"
+#include "gameset/gameset.h"
+#include "models/model.h"
+#include "render/camera.h"
 #include "render/renderer_null.h"
+#include "render/scene.h"
+#include "savegame/savegame.h"
+#include "terrain/terrain.h"
+#include "world/world.h"
 #include "shell/settings.h"
 #include "shell/tool_windows.h"
 #include "tests/support/font_files.h"
@@ -201,6 +208,33 @@ void clickAt(const std::string& window, ImVec2 at) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
 }
 
+// The program's window once its title shows the frame rate, or "" when none came up in time.
+std::string programWindow(const ChildProcess& orvale) {
+    return waitFor(10000, [&] {
+        std::string found = xdotool({"search", "--all", "--pid", std::to_string(orvale.pid()), "--name", "FPS"});
+        return found.substr(0, found.find('\n'));
+    });
+}
+
+// Chooses a level on the start screen and loads it as a user does; returns the window's title once
+// it counts objects drawn, or "" when the level did not show in time.
+std::string loadFromTheStartScreen(const std::string& window, const Rectangle& placed, const LevelChoiceClicks& clicks) {
+    // The title runs from the window's first second, the start screen only once the loading screen is
+    // done: clicks before it would be lost.
+    waitFor(10000, [&] {
+        std::optional<Screenshot> shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight);
+        return !shot || shot->count(0x294A7A, 4) > 3000 ? "shown" : "";
+    });
+    clickAt(window, clicks.name);
+    clickAt(window, clicks.load);
+    // The title counts the objects drawn once the level is shown.
+    return waitFor(20000, [&] {
+        std::string name = xdotool({"getwindowname", window});
+        size_t odpf = name.find(" - ODPF: ");
+        return odpf != std::string::npos && std::atoi(name.c_str() + odpf + 9) > 0 ? name : "";
+    });
+}
+
 TEST_P(ProgramWithRenderer, LoadsADemoLevelFromTheStartScreenAndShowsIt) {
     TempDir folder;
     folder.write("settings.txt", "GAME_DIR \"" + std::string(ORVALE_DEMO_DIR) + "\"\nSCREEN_SIZE " +
@@ -208,27 +242,10 @@ TEST_P(ProgramWithRenderer, LoadsADemoLevelFromTheStartScreenAndShowsIt) {
                                      "\nVSYNC 0\nRENDERER " + std::to_string(GetParam()) + "\n");
     LevelChoiceClicks clicks = clicksToLoad(ORVALE_DEMO_DIR, "Greenvale.lvl");
     ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(), {});
-    std::string window = waitFor(10000, [&] {
-        std::string found = xdotool({"search", "--all", "--pid", std::to_string(orvale.pid()), "--name", "FPS"});
-        return found.substr(0, found.find('\n'));
-    });
+    std::string window = programWindow(orvale);
     ASSERT_FALSE(window.empty()) << orvale.standardError();
-    // The title runs from the window's first second, the start screen only once the loading screen is
-    // done: clicks before it would be lost.
     Rectangle placed = windowGeometry(window);
-    waitFor(10000, [&] {
-        std::optional<Screenshot> shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight);
-        return !shot || shot->count(0x294A7A, 4) > 3000 ? "shown" : "";
-    });
-    clickAt(window, clicks.name);
-    clickAt(window, clicks.load);
-
-    // The title counts the objects drawn once the level is shown.
-    std::string title = waitFor(20000, [&] {
-        std::string name = xdotool({"getwindowname", window});
-        size_t odpf = name.find(" - ODPF: ");
-        return odpf != std::string::npos && std::atoi(name.c_str() + odpf + 9) > 0 ? name : "";
-    });
+    std::string title = loadFromTheStartScreen(window, placed, clicks);
     if (title.empty()) {
         std::optional<Screenshot> shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight);
         FAIL() << "no objects drawn: " << xdotool({"getwindowname", window}) << " in "
@@ -334,6 +351,124 @@ TEST(ProgramWithoutDisplay, AMissingWindowSystemIsAFatalError) {
     EXPECT_EQ(*code, 254);
     EXPECT_NE(orvale.standardError().find("Class registration failed."), std::string::npos)
         << orvale.standardError();
+}
+
+// Where a user clicks in Greenvale's start view (the program's client size) to select a peasant and
+// to send it to a point of the ground: the middle of the picking sphere of the first peasant that
+// the scene's picking would find there (no nearer sphere in the way), and the meadow six metres
+// from it where no object is under the mouse, worked out with the program's own camera and picking on the demo level loaded here.
+struct WalkClicks {
+    uint32_t peasant = 0;
+    ImVec2 atPeasant, ground;
+};
+WalkClicks clicksToWalk(std::initializer_list<uint32_t> peasants) {
+    Settings saved = settings;
+    settings = Settings{};
+    settings.gameDir = ORVALE_DEMO_DIR;
+    mountArchives("data.qxp");
+    NULLRenderer null;
+    renderer = &null;
+    loadLevel("Save_Games\\Greenvale.lvl");
+    CameraPose camera = levelStartCamera();
+    CameraMatrices matrices = cameraMatrices(camera, kScreenWidth, kScreenHeight);
+    auto pixelOf = [&](Vec3 point) {
+        Vec3 projected = transformProjective(matrices.viewProjection, point);
+        return ImVec2((projected.x + 1.0f) * 0.5f * kScreenWidth, (1.0f - projected.y) * 0.5f * kScreenHeight);
+    };
+    struct Sphere {
+        Vec3 centre;
+        float radius;
+    };
+    auto sphereOf = [](const GameObject& object, Model& model) {
+        model.Load();
+        const float* p = object.placement.position;
+        return Sphere{{p[0], p[1] + model.mesh->sphere[1] * object.scale[1], p[2]},
+                      model.mesh->sphere[3] * object.scale[1] * 0.5f};
+    };
+    // The object the scene finds under a pixel: the nearest whose sphere the mouse ray passes.
+    auto hoveredAt = [&](ImVec2 pixel) {
+        Ray ray = mouseRay(camera, matrices, int(pixel.x), int(pixel.y), kScreenWidth, kScreenHeight);
+        uint32_t found = 0;
+        float nearest = 2.0f;
+        forEachInTree(*world.level, [&](GameObject& object) {
+            Model* model = sceneModelOf(object);
+            if (!model) return;
+            const float* p = object.placement.position;
+            float depth = transformProjective(matrices.viewProjection, {p[0], p[1], p[2]}).z;
+            Sphere sphere = sphereOf(object, *model);
+            if (depth < nearest && rayPassesSphere(ray, sphere.centre, sphere.radius)) {
+                nearest = depth;
+                found = object.id;
+            }
+        });
+        return found;
+    };
+    WalkClicks clicks;
+    for (uint32_t id : peasants) {
+        GameObject* peasant = findObjectById(id);
+        Model* model = peasant ? sceneModelOf(*peasant) : nullptr;
+        if (!model) continue;
+        ImVec2 at = pixelOf(sphereOf(*peasant, *model).centre);
+        if (hoveredAt(at) != id) continue;
+        // The ground where nothing is under the mouse: a right click there walks.
+        const float* p = peasant->placement.position;
+        for (auto [dx, dz] : {std::pair{-6.0f, 0.0f}, {0.0f, -6.0f}, {6.0f, 0.0f}, {0.0f, 6.0f}}) {
+            float x = p[0] + dx, z = p[2] + dz;
+            ImVec2 ground = pixelOf({x, GetHeight(x, z), z});
+            if (hoveredAt(ground) == 0) {
+                clicks = {id, at, ground};
+                break;
+            }
+        }
+        if (clicks.peasant) break;
+    }
+    clearWorld();
+    clearGameSet();
+    clearModelCache();
+    FreeMap();
+    renderer = nullptr;
+    unmountArchives();
+    settings = saved;
+    return clicks;
+}
+
+// A user loads Greenvale, clicks a peasant to select it and right-clicks the meadow: the walking
+// cursor's command goes to that peasant, which says so.
+TEST_F(Program, ASelectedPeasantIsToldToWalkWhereTheGroundIsRightClicked) {
+    TempDir folder;
+    folder.write("settings.txt", "GAME_DIR \"" + std::string(ORVALE_DEMO_DIR) + "\"\nSCREEN_SIZE " +
+                                     std::to_string(kScreenWidth) + " " + std::to_string(kScreenHeight) +
+                                     "\nVSYNC 0\nRENDERER 2\nENABLE_GAMESET_TRACING 1\n");
+    LevelChoiceClicks load = clicksToLoad(ORVALE_DEMO_DIR, "Greenvale.lvl");
+    WalkClicks walk = clicksToWalk({1013, 1018, 1019, 1020});
+    ASSERT_NE(walk.peasant, 0u) << "every peasant is hidden behind something in the start view";
+    ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(), {});
+    std::string window = programWindow(orvale);
+    ASSERT_FALSE(window.empty()) << orvale.standardError();
+    Rectangle placed = windowGeometry(window);
+    ASSERT_FALSE(loadFromTheStartScreen(window, placed, load).empty()) << orvale.standardError();
+
+    // The object under the mouse is found while a frame is drawn: the mouse rests before each click.
+    clickAt(window, walk.atPeasant);
+    xdotool({"mousemove", "--window", window, std::to_string(int(walk.ground.x)), std::to_string(int(walk.ground.y))});
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    xdotool({"mousedown", "3"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    xdotool({"mouseup", "3"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // The command's start sequence runs at the click and says who was told to walk. (Walking itself
+    // needs the game to run; the console and unit tests show the walk.)
+    std::string told = waitFor(10000, [&] {
+        std::string out = orvale.standardOutput();
+        return out.find("Walking") != std::string::npos ? out : "";
+    });
+    if (told.empty()) {
+        std::optional<Screenshot> shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight);
+        FAIL() << "no walk was ordered; " << (shot ? shot->save("greenvale_walk") : "") << "\n"
+               << orvale.standardOutput() << orvale.standardError();
+    }
+    EXPECT_NE(told.find("\"Walking\":  " + std::to_string(walk.peasant) + " (1 objs.)"), std::string::npos)
+        << told;
 }
 
 }  // namespace
