@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gameset/order_definitions.h"
+#include "gameset/presentation.h"
 #include "script/reactions.h"
 #include "script/script.h"
 #include "text/growbuffer.h"
@@ -293,6 +294,10 @@ struct GameSet {
     std::vector<PackageReceiptTrigger> receiptTriggerDefinitions;  // per package receipt trigger
     std::vector<Package> packageDefinitions;                   // per package
     std::vector<CObjectCreation> objectCreationDefinitions;    // per object creation
+    std::vector<CCameraPath> cameraPathDefinitions;            // per camera path
+    std::vector<C3DClip> clipDefinitions;                      // per 3D clip
+    std::vector<CGameTextWindow> textWindowDefinitions;        // per game text window
+    std::vector<CFootprint> footprintDefinitions;              // per footprint
     // DEFAULT_VALUE_TAG_INTERPRETATION, per value tag.
     std::vector<std::optional<ScriptValue>> defaultValueTagInterpretations;
     // Keywords the script readers did not know, each once per family, in the order first read;

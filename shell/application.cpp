@@ -5,6 +5,7 @@
 #include "files/filesystem.h"
 #include "render/cursor.h"
 #include "render/font.h"
+#include "render/game_text_windows.h"
 #include "render/gui.h"
 #include "render/loading_screen.h"
 #include "render/renderer.h"
@@ -20,9 +21,11 @@ namespace {
 LevelChoice lastChoice;
 
 // What the frame needs once a level is loaded: the root of the game's own elements (the editor
-// gives it its click handlers) and the two cursors, the default one current.
+// gives it its click handlers) with the game text windows, and the two cursors, the default one
+// current.
 void prepareInterface() {
     createGuiRoot(nullptr, nullptr, nullptr, nullptr);
+    CreateGameTextWindows();
     frameState.defaultCursor = LoadGameCursor(kDefaultCursorPicture);
     SetGameCursor(frameState.defaultCursor);
     frameState.repairCursor = LoadGameCursor(kRepairCursorPicture);
