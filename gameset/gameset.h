@@ -13,6 +13,7 @@
 
 #include "gameset/commands.h"
 #include "gameset/order_definitions.h"
+#include "gameset/presentation.h"
 #include "script/reactions.h"
 #include "script/script.h"
 #include "text/growbuffer.h"
@@ -296,6 +297,10 @@ struct GameSet {
     std::vector<CObjectCreation> objectCreationDefinitions;    // per object creation
     std::vector<CCommand> commandDefinitions;                  // per command
     std::vector<CCondition> conditionDefinitions;              // per condition
+    std::vector<CCameraPath> cameraPathDefinitions;            // per camera path
+    std::vector<C3DClip> clipDefinitions;                      // per 3D clip
+    std::vector<CGameTextWindow> textWindowDefinitions;        // per game text window
+    std::vector<CFootprint> footprintDefinitions;              // per footprint
     // DEFAULT_VALUE_TAG_INTERPRETATION, per value tag.
     std::vector<std::optional<ScriptValue>> defaultValueTagInterpretations;
     // Keywords the script readers did not know, each once per family, in the order first read;

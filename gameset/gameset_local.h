@@ -56,6 +56,12 @@ const char* readOrder(const char* text, const BlockHeader& header);
 const char* readTask(const char* text, const BlockHeader& header);
 const char* readOrderAssignment(const char* text, const BlockHeader& header);
 
+// Camera paths, 3D clips, game text windows and footprints (presentation.cpp).
+const char* readCameraPath(const char* text, const BlockHeader& header);
+const char* read3DClip(const char* text, const BlockHeader& header);
+const char* readGameTextWindow(const char* text, const BlockHeader& header);
+const char* readFootprint(const char* text, const BlockHeader& header);
+
 // A value determiner read from the words of a line from word `first` on, with those words.
 ScriptValue readScriptValue(char* const* words, int count, int first);
 

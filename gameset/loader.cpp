@@ -298,14 +298,6 @@ const char* skipBlock(const char* text, const BlockHeader& header) {
     return SkipToKeywordLine(text, kBlockKinds[header.keyword].closingLine);
 }
 
-// A footprint's body ends at its first line that begins with "END_".
-const char* skipFootprint(const char* text, const BlockHeader&) {
-    TextLine line;
-    do text = readBodyLine(text, line, "UEOF");
-    while (!beginsWithEnd(line));
-    return text;
-}
-
 const char* readDefaultDiplomaticStatus(const char* text, const BlockHeader& header) {
     gameSet.defaultDiplomaticStatus = findName(gameSet.diplomaticStatuses, header.name());
     return text;
@@ -441,15 +433,15 @@ const BlockReader kPass1Readers[kBlockKeywordCount] = {
     nullptr,                            // ORDER_CATEGORY
     nullptr,                            // TASK_CATEGORY
     readPackageBlock,                  // PACKAGE
-    skipBlock,                          // GAME_TEXT_WINDOW
-    skipBlock,                          // 3D_CLIP
-    skipBlock,                          // CAMERA_PATH
+    readGameTextWindow,                 // GAME_TEXT_WINDOW
+    read3DClip,                         // 3D_CLIP
+    readCameraPath,                     // CAMERA_PATH
     nullptr,                            // WORK_ORDER
     nullptr,                            // COMMISSION
     nullptr,                            // PLAN
     readConditionBlock,                 // CONDITION
     nullptr,                            // INDIVIDUAL_ITEM
-    skipFootprint,                      // FOOTPRINT
+    readFootprint,                      // FOOTPRINT
     nullptr,                            // DECLARE_ATTACHMENT_POINT_TYPE
 };
 
@@ -563,6 +555,10 @@ void allocateSlots() {
     allocateNamed(gameSet.commandDefinitions, gameSet.commands);
     allocateNamed(gameSet.conditionDefinitions, gameSet.conditions);
     gameSet.defaultValueTagInterpretations.resize(gameSet.valueTags.count);
+    allocateNamed(gameSet.cameraPathDefinitions, gameSet.cameraPaths);
+    gameSet.clipDefinitions.resize(gameSet.clips.count);
+    allocateNamed(gameSet.textWindowDefinitions, gameSet.textWindows);
+    gameSet.footprintDefinitions.resize(gameSet.footprints.count);
 }
 
 // Forgets the model folder answers when a load ends, also by a fatal error that a test catches.

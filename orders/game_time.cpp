@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "orders/camera_playback.h"
 #include "orders/orders.h"
 #include "platform/system.h"
 #include "script/actions.h"
@@ -152,4 +153,5 @@ void gameUpdate() {
     processOrders();
     runDelayedSequences();
     updateArmies();
+    updateCameras();
 }

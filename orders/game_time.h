@@ -84,5 +84,5 @@ void advanceTime();
 float resetRealClock();
 // Runs what is due of the delayed sequences, then the sequences over a period, then the repeats.
 void runDelayedSequences();
-// One game update: the clock, every object's orders, what is due, the armies.
+// One game update: the clock, every object's orders, what is due, the armies, the cameras.
 void gameUpdate();

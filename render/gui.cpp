@@ -9,6 +9,7 @@ constexpr uint32_t kTitleBlue = 0xFF0000FF;
 constexpr uint32_t kTitleLightBlue = 0xFFC0C0FF;
 
 std::unique_ptr<GEContainer> root;
+uint64_t rootSerial = 0;  // how many roots were made
 
 int mouseX = 0, mouseY = 0;
 
@@ -156,10 +157,15 @@ GEContainer* guiRoot() {
     return root.get();
 }
 
+uint64_t guiRootSerial() {
+    return rootSerial;
+}
+
 GEContainer* createGuiRoot(GUIContainerClick onLeftClick, void* leftClickData, GUIContainerClick onRightClick,
                            void* rightClickData) {
     drag = Drag{};
     root = std::make_unique<GEContainer>();
+    ++rootSerial;
     root->onLeftClick = onLeftClick;
     root->leftClickData = leftClickData;
     root->onRightClick = onRightClick;

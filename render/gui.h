@@ -148,6 +148,8 @@ GEContainer* createGuiRoot(GUIContainerClick onLeftClick, void* leftClickData, G
                            void* rightClickData);
 // Removes the root and everything below it (the program never does; tests start afresh).
 void destroyGuiRoot();
+// Counts the roots made: elements kept by others belong to the root while this has not changed.
+uint64_t guiRootSerial();
 
 // The window procedure's mouse presses, when the tool windows do not take them, at client pixels.
 // Without a root they do nothing.

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "gameset/gameset.h"
+#include "orders/camera_playback.h"
 #include "savegame/savegame_local.h"
 #include "text/fatal.h"
 
@@ -428,13 +429,12 @@ void readClientState(SavegameText& text, uint32_t playerId) {
                 readPose(line, 1, client.storedCamera);
                 break;
             case kCameraPathInProgress: {
-                // The path plays for the client's player; the camera code starts it from these
-                // fields. Further words (GAME_TIME) are ignored.
+                // The path starts again for the client's player, its keyframes computed now, and
+                // goes on from where it was. Further words (GAME_TIME) are ignored.
                 int path = requireName(gameSet.cameraPaths, arg(line, 1));
                 if (!player) break;
-                client.playbackState = 1;
-                client.cameraPath = path;
-                client.pathElapsedMilliseconds = uint32_t(parseInt64(arg(line, 2)));
+                startCameraPath(path, *player);
+                if (client.playbackState == 1) client.pathElapsedMilliseconds = uint32_t(parseInt64(arg(line, 2)));
                 break;
             }
             case kCameraInterpolationInProgress:

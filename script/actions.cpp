@@ -1,5 +1,5 @@
-// Actions and action sequences: reading action lines and blocks, the flow actions, the actions that
-// wait for a later runtime, and running sequences. The other action families fill their rows of
+// Actions and action sequences: reading action lines and blocks, the flow actions and running
+// sequences. The other action families fill their rows of
 // the keyword table from files of their own.
 
 #include "script/actions.h"
@@ -147,46 +147,7 @@ std::unique_ptr<CAction> readSwitch(ActionLine& line) {
     return std::make_unique<ActionSwitch>(std::move(condition), readSwitchCases(line.lines));
 }
 
-// ---- Waiting for a later runtime ----
-
-// The operands of the waiting actions: F finder, V value, P position, c clip, k camera path, W game text window (all three required), w game text window
-// whose unknown name makes the action do nothing, s SKIP_ACTIONS or nothing.
-const char* waitingOperands(int keyword) {
-    switch (keyword) {
-        case kActDisplayGameTextWindow: return "wF";
-        case kActHideGameTextWindow: return "WF";
-        case kActPlayClip: return "cF";
-        case kActSnapCameraToPosition: return "PF";
-        case kActPlayCameraPath: return "kF";
-        case kActInterpolateCameraToPosition: return "PVF";
-        case kActInterpolateCameraToStoredPosition: return "VF";
-        default: return "F";
-    }
-}
-
 }  // namespace
-
-std::unique_ptr<CAction> readWaiting(ActionLine& line) {
-    auto action = std::make_unique<ActionWaiting>();
-    for (const char* operand = waitingOperands(line.keyword); *operand; ++operand) {
-        switch (*operand) {
-            case 'F': action->finders.push_back(line.finder()); break;
-            case 'V': action->values.push_back(line.value()); break;
-            case 'P': action->positions.push_back(line.position()); break;
-            case 'c': line.required(gameSet.clips); break;
-            case 'k': line.required(gameSet.cameraPaths); break;
-            case 'W': line.required(gameSet.textWindows); break;
-            case 'w':
-                if (line.optional(gameSet.textWindows, "game text window") < 0) return std::make_unique<ActionDoNothing>();
-                break;
-        }
-    }
-    return action;
-}
-
-void ActionWaiting::run(const ScriptContext&) {
-    printTrace("NOT YET RUN: %s\n", source.c_str());
-}
 
 // ---- The keyword table ----
 
@@ -238,15 +199,15 @@ const ActionKeyword kActionKeywords[] = {
     {"SET_RENDERABLE", readWorldAction},
     {"SWITCH_CONDITION", readSwitch},
     {"SWITCH_HIGHEST", readSwitch},
-    {"DISPLAY_GAME_TEXT_WINDOW", readWaiting},
-    {"HIDE_GAME_TEXT_WINDOW", readWaiting},
-    {"HIDE_CURRENT_GAME_TEXT_WINDOW", readWaiting},
-    {"PLAY_CLIP", readWaiting},
-    {"SNAP_CAMERA_TO_POSITION", readWaiting},
+    {"DISPLAY_GAME_TEXT_WINDOW", readCameraAction},
+    {"HIDE_GAME_TEXT_WINDOW", readCameraAction},
+    {"HIDE_CURRENT_GAME_TEXT_WINDOW", readCameraAction},
+    {"PLAY_CLIP", readCameraAction},
+    {"SNAP_CAMERA_TO_POSITION", readCameraAction},
     {"FACE_TOWARDS", readObjectAction},
     {"IDENTIFY_AND_MARK_CLUSTERS", readObjectAction},
-    {"STORE_CAMERA_POSITION", readWaiting},
-    {"SNAP_CAMERA_TO_STORED_POSITION", readWaiting},
+    {"STORE_CAMERA_POSITION", readCameraAction},
+    {"SNAP_CAMERA_TO_STORED_POSITION", readCameraAction},
     {"SET_INDEXED_ITEM", readWorldAction},
     {"INCREASE_INDEXED_ITEM", readWorldAction},
     {"DECREASE_INDEXED_ITEM", readWorldAction},
@@ -266,11 +227,11 @@ const ActionKeyword kActionKeywords[] = {
     {"CHANGE_DIPLOMATIC_STATUS", readWorldAction},
     {"DISBAND_FORMATION", readObjectAction},
     {"LEAVE_FORMATION", readObjectAction},
-    {"PLAY_CAMERA_PATH", readWaiting},
-    {"STOP_CAMERA_PATH_PLAYBACK", readWaiting},
-    {"INTERPOLATE_CAMERA_TO_POSITION", readWaiting},
-    {"SKIP_CAMERA_PATH_PLAYBACK", readWaiting},
-    {"INTERPOLATE_CAMERA_TO_STORED_POSITION", readWaiting},
+    {"PLAY_CAMERA_PATH", readCameraAction},
+    {"STOP_CAMERA_PATH_PLAYBACK", readCameraAction},
+    {"INTERPOLATE_CAMERA_TO_POSITION", readCameraAction},
+    {"SKIP_CAMERA_PATH_PLAYBACK", readCameraAction},
+    {"INTERPOLATE_CAMERA_TO_STORED_POSITION", readCameraAction},
     // Accepted and ignored.
     {"STOP_SOUND", readDoNothing},
     {"PLAY_SOUND", readDoNothing},

@@ -46,19 +46,6 @@ public:
     void run(const ScriptContext&) override {}
 };
 
-// An action whose effect belongs to a runtime that is not built yet (camera
-// paths, clips, game text windows). It reads its operands as the finished action will, so that a
-// game set is checked the same way, and, run, prints its line as one trace line ("NOT YET RUN:
-// ACTION PLAY_CLIP ...").
-class ActionWaiting : public CAction {
-public:
-    void run(const ScriptContext& context) override;
-
-    std::vector<std::unique_ptr<CFinder>> finders;
-    std::vector<std::unique_ptr<CValue>> values;
-    std::vector<std::unique_ptr<CPosition>> positions;
-};
-
 // The results of a finder started in the context, as handles, before anything acts on them.
 std::vector<ObjectHandle> collectResults(CFinder& finder, const ScriptContext& context);
 // Runs the effect on each result as the finder yields it.
@@ -106,7 +93,8 @@ std::unique_ptr<CAction> eachCollected(std::unique_ptr<CFinder> finder, Effect e
 void runNamedSequence(int sequence, const ScriptContext& context);
 
 // The readers of the rows, by family.
-std::unique_ptr<CAction> readWaiting(ActionLine& line);
+// Cameras, camera paths, clips and game text windows.
+std::unique_ptr<CAction> readCameraAction(ActionLine& line);
 // Items, aliases, associations, flags, reactions, packages, events, diplomacy, tracing, time.
 std::unique_ptr<CAction> readWorldAction(ActionLine& line);
 // Creating, removing, converting, re-parenting and placing objects.

@@ -393,7 +393,7 @@ std::unique_ptr<CAction> readObjectAction(ActionLine& line) {
                                                                    std::move(score), line.value());
         }
     }
-    return readWaiting(line);
+    return std::make_unique<ActionDoNothing>();
 }
 
 // ---- OBJECT_CREATION blocks ----

@@ -68,5 +68,5 @@ std::unique_ptr<CAction> readOrderAction(ActionLine& line) {
         case kActCancelOrder:
             return std::make_unique<ActionOnEachResult>(cancelOrder, line.finder());
     }
-    return readWaiting(line);
+    return std::make_unique<ActionDoNothing>();
 }

@@ -460,5 +460,5 @@ std::unique_ptr<CAction> readWorldAction(ActionLine& line) {
         case kActDisableTributesWindow: return readClientStateFlag(line);
         case kActReevaluateTaskTarget: return std::make_unique<ActionReevaluateTaskTarget>(line.finder());
     }
-    return readWaiting(line);
+    return std::make_unique<ActionDoNothing>();
 }

@@ -6,6 +6,7 @@
 #include "files/filesystem.h"
 #include "render/cursor.h"
 #include "render/font.h"
+#include "render/game_text_windows.h"
 #include "render/gui.h"
 #include "render/loading_screen.h"
 #include "render/renderer.h"
@@ -21,10 +22,12 @@ namespace {
 LevelChoice lastChoice;
 
 // What the frame needs once a level is loaded: the root of the game's own elements with the
-// clicks in the 3D view, the command buttons, and the two cursors, the default one current.
+// clicks in the 3D view, the command buttons, the game text windows (over the buttons), and the two
+// cursors, the default one current.
 void prepareInterface() {
     createGuiRoot(leftClickInView, nullptr, rightClickInView, nullptr);
     createCommandButtons();
+    CreateGameTextWindows();
     frameState.defaultCursor = LoadGameCursor(kDefaultCursorPicture);
     SetGameCursor(frameState.defaultCursor);
     frameState.repairCursor = LoadGameCursor(kRepairCursorPicture);

@@ -10,6 +10,10 @@
 #include "images/bitmap.h"
 #include "orders/game_time.h"
 #include "platform/offscreen_gl.h"
+#include "gameset/gameset.h"
+#include "render/font.h"
+#include "render/game_text_windows.h"
+#include "render/gui.h"
 #include "render/renderer_d3d9.h"
 #include "render/renderer_ogl1.h"
 #include "render/scene.h"
@@ -23,7 +27,7 @@ namespace {
 
 constexpr const char* kRenderUsage =
     "render LEVEL OUT.pcx [--size W H] [--camera X Y Z YAW PITCH] [--mouse MX MY] [--time SECONDS] "
-    "[--renderer 1|2]";
+    "[--renderer 1|2] [--window NAME]";
 constexpr int kLargestSide = 16384;
 constexpr int kDirect3D9 = 1;
 constexpr int kOpenGL1 = 2;
@@ -38,6 +42,7 @@ struct RenderOptions {
     int mouseX = 0, mouseY = 0;
     double time = 0.0;
     int rendererSetting = kOpenGL1;  // whatever RENDERER says: the picture needs a drawing renderer
+    const char* window = nullptr;    // a game text window to show over the scene
 };
 
 // The words after LEVEL and OUT.pcx; false for anything it does not understand.
@@ -79,6 +84,10 @@ bool parseOptions(ToolArgs args, RenderOptions& options) {
             options.mouseY = mouse[1];
         } else if (std::strcmp(option, "--time") == 0) {
             if (!reals(1, &options.time)) return false;
+        } else if (std::strcmp(option, "--window") == 0) {
+            if (i + 1 >= args.count) return false;
+            options.window = args[i + 1];
+            i += 2;
         } else if (std::strcmp(option, "--renderer") == 0) {
             if (!wholes(1, &options.rendererSetting) || (options.rendererSetting != kDirect3D9 && options.rendererSetting != kOpenGL1))
                 return false;
@@ -118,6 +127,19 @@ void printPicking() {
                 under.inPlayableArea ? 1 : 0);
 }
 
+// The named game text window over the scene, as the frame draws the game's GUI: with the font
+// SETTINGS names, the window shown as a script shows it.
+void drawGameTextWindow(const char* name) {
+    int index = findName(gameSet.textWindows, name);
+    if (index < 0) FatalError("There is no game text window \"%s\".", name);
+    LoadFont(settings.font.c_str());
+    if (!guiRoot()) createGuiRoot(nullptr, nullptr, nullptr, nullptr);
+    CreateGameTextWindows();
+    ShowGameTextWindow(gameSet.textWindowDefinitions[size_t(index)]);
+    renderer->InitRectDrawing();
+    drawGui();
+}
+
 }  // namespace
 
 int cmdRender(ToolArgs args) {
@@ -145,6 +167,7 @@ int cmdRender(ToolArgs args) {
     frame.height = options.height;
     renderer->BeginDrawing();
     DrawScene(frame);
+    if (options.window) drawGameTextWindow(options.window);
     std::vector<uint8_t> pixels = context->readPixels();
     renderer->EndDrawing();
 

@@ -7,6 +7,7 @@
 // Steps that change the world: an action line (do), a named sequence, an event; dump prints the
 // world as `orvale-tool level` does.
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -21,12 +22,15 @@
 #include "gameset/gameset.h"
 #include "orders/command_runtime.h"
 #include "orders/game_time.h"
+#include "render/game_text_windows.h"
+#include "render/gui.h"
 #include "savegame/savegame.h"
 #include "savegame/world_print.h"
 #include "script/events.h"
 #include "script/reactions.h"
 #include "script/reading.h"
 #include "script/script.h"
+#include "shell/frame_loop.h"
 #include "shell/random.h"
 #include "text/reading_position.h"
 #include "tools/commands.h"
@@ -288,6 +292,64 @@ int cursor(Console&, StepLine& line) {
     return 0;
 }
 
+// camera: the controlled camera (the free camera while no client is controlled).
+int camera(Console&, StepLine& line) {
+    if (line.count != 0) return stepError(line, "camera takes nothing", 2);
+    const CameraPose& pose = controlledCamera();
+    std::printf("%.3f %.3f %.3f %.3f %.3f\n", printable(pose.x, 1e-3), printable(pose.y, 1e-3),
+                printable(pose.z, 1e-3), printable(pose.pitch, 1e-3), printable(pose.yaw, 1e-3));
+    return 0;
+}
+
+// windows: each open game text window, its page (counted from 0) and its buttons; "none" when no
+// window is open.
+int windows(Console&, StepLine& line) {
+    if (line.count != 0) return stepError(line, "windows takes nothing", 2);
+    bool any = false;
+    for (const GameTextWindowElements& made : gameTextWindows()) {
+        if (!made.window->visible) continue;
+        any = true;
+        const CGameTextWindow& definition = *made.definition;
+        std::printf("window \"%s\" page %d of %zu\n", definition.name.c_str(), definition.currentPage,
+                    definition.pages.size());
+        for (size_t j = 0; j < made.buttons.size(); ++j)
+            std::printf("  button %zu \"%s\"\n", j, made.buttons[j]->text.c_str());
+    }
+    if (!any) std::printf("none\n");
+    return 0;
+}
+
+// click WINDOW BUTTON: presses and releases the left mouse button on a button of an open game text
+// window, through the GUI as the mouse would; BUTTON is its number (from 0) or its text.
+int click(Console&, StepLine& line) {
+    if (line.count != 2) return stepError(line, "click takes a window name and a button", 2);
+    const char* name = line.words.take();
+    const char* which = line.words.take();
+    const GameTextWindowElements* window = nullptr;
+    for (const GameTextWindowElements& made : gameTextWindows())
+        if (equalsIgnoringCase(made.definition->name, name)) window = &made;
+    if (!window || !window->window->visible)
+        return stepError(line, ("no open game text window \"" + std::string(name) + "\"").c_str(), 1);
+    const GETextButton* button = nullptr;
+    uint32_t number = 0;
+    if (parseId(which, &number) && number < window->buttons.size()) button = window->buttons[number];
+    for (const GETextButton* each : window->buttons)
+        if (!button && each->text == which) button = each;
+    if (!button) return stepError(line, ("no button \"" + std::string(which) + "\"").c_str(), 1);
+    // The middle of the part of the button inside its window: only that part takes clicks.
+    int right = std::min(button->x + button->width, window->window->width);
+    int bottom = std::min(button->y + button->height, window->window->height);
+    if (button->x >= right || button->y >= bottom)
+        return stepError(line, ("button \"" + std::string(which) + "\" lies outside its window").c_str(), 1);
+    int x = window->window->x + (button->x + right) / 2;
+    int y = window->window->y + (button->y + bottom) / 2;
+    guiMouseMove(x, y);
+    guiLeftButtonDown(x, y);
+    guiLeftButtonUp(x, y);
+    stopGuiDrag();
+    return 0;
+}
+
 const Step kSteps[] = {
     {"self", setSlot<&ScriptContext::self>, "self ID|-"},
     {"sequenceExecutor", setSlot<&ScriptContext::sequenceExecutor>, "sequenceExecutor ID|-"},
@@ -312,6 +374,9 @@ const Step kSteps[] = {
     {"save", save, "save OUT"},
     {"command", command, "command ID COMMAND [TARGET-ID|-] [MODE]"},
     {"cursor", cursor, "cursor ID COMMAND TARGET-ID|-"},
+    {"camera", camera, "camera"},
+    {"windows", windows, "windows"},
+    {"click", click, "click WINDOW BUTTON"},
 };
 
 const Step* stepNamed(const char* name) {
@@ -351,6 +416,9 @@ int cmdScript(ToolArgs args) {
         return 2;
     }
     loadLevelAsTheProgramDoes(args[0]);
+    // The game's own GUI, as the program makes it once the level is loaded: the game text windows.
+    if (!guiRoot()) createGuiRoot(nullptr, nullptr, nullptr, nullptr);
+    CreateGameTextWindows();
     seedRandom(1);
     startHeadlessClock();
     Console console;

@@ -90,6 +90,8 @@ struct ClientState {
     // code starts and advances it; the savegame only keeps it.
     int cameraPath = -1;
     uint32_t pathElapsedMilliseconds = 0;
+    std::vector<CameraPose> pathKeyframes;
+    std::vector<int64_t> pathTimes;  // cumulative milliseconds of each keyframe; the first is 0
     // Camera interpolation (state 2): the pose it moves to, over how many seconds, and how far.
     CameraPose interpolationTarget;
     float interpolationDuration = 0.0f;
@@ -238,6 +240,9 @@ void convertObject(GameObject* object, CObjectDefinition& definition);
 void reparentObject(GameObject* object, GameObject* newParent);
 // Makes the object the level object, the root of the tree that ids are searched in.
 void setLevelObject(GameObject* object);
+
+// The id of the local player: the player the game text windows, clips and their sequences act for.
+constexpr uint32_t kLocalPlayerId = 1027;
 
 // The first object with the id, depth first from the level object (each object before its
 // children), or null.

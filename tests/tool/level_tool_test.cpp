@@ -154,9 +154,14 @@ TEST(LevelTool, PrintsGreenvale) {
             "\t\t\ttiles 4 17 15 18 15 17 16 18 16\n" +
             line(2, "MARKER 1041 \"Waypoint\"", "100.000 0.000 100.000", kZero, kOne, kPlain,
                  "colour 0 flags 0x60 player 1003") +
+            line(1, "PLAYER 1027 \"Standard\"", kZero, kZero, kOne, kPlain, "colour 0 flags 0xE0 player 1027") +
+            "\t\tname \"Onlooker\"\n"
             "status 1001 1002 \"Friendly\"\n"
             "status 1001 1003 \"Neutral\"\n"
+            "status 1001 1027 \"Neutral\"\n"
             "status 1002 1003 \"Neutral\"\n"
+            "status 1002 1027 \"Neutral\"\n"
+            "status 1003 1027 \"Neutral\"\n"
             "offer 1002 1001 \"Allied\"\n"
             "human_players 2 1001 1002\n"
             "client 1001 update 0 camera 72.000 26.000 12.000 -0.450 0.350 stored - playback - windows 000\n"

@@ -208,6 +208,41 @@ TEST(RenderTool, DrawsThroughOpenGL1WhicheverRendererTheSettingsName) {
     EXPECT_LT(compareRegion(drawn.picture, opengl.picture, {0, 0, 800, 600}).mean, 0.01);
 }
 
+// The welcome window over the valley, at the bottom middle of 800 × 600: its title bar from blue to
+// light blue, its half-transparent dark blue body over the scene, its three red buttons with white
+// text, the close button at the right end of the title bar; outside it, the scene is untouched.
+TEST(RenderTool, AGameTextWindowIsDrawnOverTheScene) {
+    Render plain = render(kGreenvale, kBeforeTheManor);
+    Render drawn = render(kGreenvale, with(kBeforeTheManor, {"--window", "Welcome To Greenvale"}));
+    ASSERT_EQ(drawn.result.exitCode, 0) << drawn.result.err;
+    const int left = 800 / 2 - 260, top = 600 - 248;
+    uint32_t titleStart = drawn.picture.at(left + 2, top + 10);
+    uint32_t titleEnd = drawn.picture.at(left + 495, top + 10);
+    EXPECT_GT(blue(titleStart), 240);
+    EXPECT_LT(red(titleStart), 20);
+    EXPECT_GT(red(titleEnd), 170);
+    for (int j = 0; j < 3; ++j) {
+        uint32_t button = drawn.picture.at(left + 150 * j + 140, top + 195);
+        EXPECT_GT(red(button), 240) << j;
+        EXPECT_LT(green(button) + blue(button), 20) << j;
+    }
+    EXPECT_GT(red(drawn.picture.at(left + 518, top + 2)), 240) << "the close button";
+    // The body: the scene seen through dark blue, never brighter in red than the scene itself.
+    int bodyY = top + 150;
+    uint32_t body = drawn.picture.at(left + 400, bodyY);
+    uint32_t scene = plain.picture.at(left + 400, bodyY);
+    EXPECT_LE(red(body), red(scene) / 2 + 2);
+    EXPECT_NE(body, scene);
+    // Text on the first page: white pixels in the body's first lines.
+    int white = 0;
+    for (int y = top + 20; y < top + 60; ++y)
+        for (int x = left; x < left + 520; ++x)
+            if (brightness(drawn.picture.at(x, y)) > 700) ++white;
+    EXPECT_GT(white, 100);
+    // Outside the window the scene stays as it was.
+    EXPECT_LT(compareRegion(drawn.picture, plain.picture, {0, 0, 800, top - 1}).mean, 0.001);
+}
+
 TEST(RenderTool, RefusesWhatItDoesNotUnderstand) {
     struct Case {
         std::vector<std::string> args;
@@ -222,6 +257,8 @@ TEST(RenderTool, RefusesWhatItDoesNotUnderstand) {
         {{kGreenvale, "out.pcx", "--time"}, 2},
         {{kGreenvale, "out.pcx", "--renderer", "0"}, 2},
         {{kGreenvale, "out.pcx", "--shadows"}, 2},
+        {{kGreenvale, "out.pcx", "--window"}, 2},
+        {{kGreenvale, "out.pcx", "--window", "No Such Window"}, 254},
         // A level that is not there is broken data: fatal.
         {{"Save_Games\\Nowhere.lvl", "out.pcx"}, 254},
     };

@@ -173,11 +173,8 @@ TEST(ScriptTool, ActionsSequencesAndEventsChangeTheWorld) {
               "1.0000\n"
               "\n"          // the farm hand was armed
               "1022\n");    // the old guard and the recruit are dismissed
-    // Orders run now; camera paths still wait for their runtime.
-    EXPECT_EQ(result.err.find("NOT YET RUN: ACTION CANCEL_ORDER"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("NOT YET RUN: ACTION STOP_CAMERA_PATH_PLAYBACK FINDER_SPECIFIC_ID 1022\n"),
-              std::string::npos)
-        << result.err;
+    // Every action runs now: nothing is left waiting for a runtime.
+    EXPECT_EQ(result.err.find("NOT YET RUN"), std::string::npos) << result.err;
 }
 
 // Greenvale's level answers "On Level Start" (sent when a game of it starts) with the muster.
@@ -213,6 +210,71 @@ TEST(ScriptTool, UsageErrors) {
     ProcessResult noSteps = runTool({"--game-dir", kDemo, "script", kGreenvale, "missing.txt"}, cwd.path());
     EXPECT_EQ(noSteps.exitCode, 2);
     EXPECT_EQ(noSteps.err, "orvale-tool script: cannot read the steps file \"missing.txt\"\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Greenvale's welcome: the camera of the valley folk flies from its start camera over the village
+// (3 s), out to the watchtower (4 s) and back (4 s); then the welcome window opens for the local
+// player, and its buttons page through it and close it, running their sequences.
+TEST(ScriptTool, TheWelcomeFlightEndsInAWindowWhoseButtonsWork) {
+    ProcessResult result = script(
+        "play\n"
+        "camera\n"
+        "run 3 100\n"
+        "camera\n"
+        "windows\n"
+        "run 4 100\n"
+        "camera\n"
+        "run 4 100\n"
+        "windows\n"
+        "click \"Welcome To Greenvale\" Next\n"
+        "click \"Welcome To Greenvale\" Next\n"
+        "windows\n"
+        "do ACTION SET_ITEM \"Gold\" FINDER_SPECIFIC_ID 1001 CONSTANT 0\n"
+        "click \"welcome to greenvale\" 2\n"
+        "windows\n"
+        "eval ITEM_VALUE \"Gold\" FINDER_SPECIFIC_ID 1001\n"
+        "click \"Welcome To Greenvale\" Next\n");
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(result.out,
+              "72.000 26.000 12.000 -0.450 0.350\n"  // the start camera
+              "55.000 22.000 30.000 -0.550 0.600\n"  // over the village
+              "none\n"
+              "125.000 38.000 95.000 -0.500 2.400\n"  // at the watchtower
+              "window \"Welcome To Greenvale\" page 0 of 2\n"
+              "  button 0 \"Next\"\n"
+              "  button 1 \"Fly again\"\n"
+              "  button 2 \"Begin\"\n"
+              "window \"Welcome To Greenvale\" page 1 of 2\n"  // Next on the last page keeps it
+              "  button 0 \"Next\"\n"
+              "  button 1 \"Fly again\"\n"
+              "  button 2 \"Begin\"\n"
+              "none\n"        // Begin closed it
+              "10.0000\n");  // and gave the valley folk ten gold
+    EXPECT_NE(result.err.find("line 17: no open game text window \"Welcome To Greenvale\""), std::string::npos)
+        << result.err;
+}
+
+TEST(ScriptTool, TheCameraAndWindowStepsCheckTheirWords) {
+    const struct {
+        const char* steps;
+        int exitCode;
+        const char* message;
+    } rows[] = {
+        {"camera 1\n", 2, "camera takes nothing"},
+        {"windows x\n", 2, "windows takes nothing"},
+        {"click \"Welcome To Greenvale\"\n", 2, "click takes a window name and a button"},
+        {"click Nowhere 0\n", 1, "no open game text window \"Nowhere\""},
+        {"play\nrun 11 100\nclick \"Welcome To Greenvale\" 9\n", 1, "no button \"9\""},
+    };
+    for (const auto& row : rows) {
+        ProcessResult result = script(row.steps);
+        EXPECT_EQ(result.exitCode, row.exitCode) << row.steps;
+        EXPECT_NE(result.err.find(row.message), std::string::npos) << row.steps << result.err;
+    }
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ int layerOf(const std::string& path) {
     if (path.starts_with("shell/settings.") || path.starts_with("shell/random.")) return 4;
     // The scene draws the world: it sits above it, beside the savegames, though it is rendering.
     if (path.starts_with("render/scene.")) return 8;
+    // The game text windows are made from the game set's definitions and run its sequences.
+    if (path.starts_with("render/game_text_windows.")) return 7;
     static const std::map<std::string, int> kLayers = {
         {"text", 1},    {"platform", 2}, {"files", 3},  {"images", 5},   {"models", 6},
         {"render", 6},  {"terrain", 6},  {"gameset", 7}, {"script", 7},  {"world", 7},

@@ -174,6 +174,10 @@ TEST_F(LoaderTest, FootprintsAreDeclaredByTheirHeaderAndReadToTheirFirstEndLine)
                          "FOOTPRINT \"Large\"\n    DEFAULT_DIPLOMATIC_STATUS \"War\"\nEND_ANYTHING\n");
     load();
     EXPECT_EQ(namesOf(gameSet.footprints), (Names{"Small", "Large"}));
+    ASSERT_EQ(gameSet.footprintDefinitions.size(), 2u);
+    EXPECT_EQ(gameSet.footprintDefinitions[0].origin[0], 1.0f);
+    EXPECT_EQ(gameSet.footprintDefinitions[0].origin[1], 2.0f);
+    EXPECT_EQ(gameSet.footprintDefinitions[1].origin[0], 0.0f);  // none given
     // Pass 0 meets a footprint's body lines as top-level lines; pass 1 leaves them to its reader.
     EXPECT_GE(gameSet.items.find("Inside"), 0);
     EXPECT_EQ(gameSet.defaultDiplomaticStatus, 1);

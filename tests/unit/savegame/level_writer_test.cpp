@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "orders/camera_playback.h"
 #include "orders/game_time.h"
 #include "savegame/savegame.h"
 #include "savegame/savegame_local.h"
@@ -63,6 +64,8 @@ TASK "Guard"
 	END_TRIGGER
 END_TASK
 CAMERA_PATH "Flyover"
+	INTERPOLATE_TO ABSOLUTE_POSITION 0 50 0 0 0 CONSTANT 1
+	INTERPOLATE_TO ABSOLUTE_POSITION 10 50 0 0 0 CONSTANT 2
 END_CAMERA_PATH
 PLAN "Expand"
 END_PLAN
@@ -752,6 +755,40 @@ TEST_F(LevelWriterTest, BrokenBlocksAreFatal) {
     std::string client = kBlockLevel + kBlockLevelEnd + "CLIENT_STATE 10\nCAMERA_PATH_IN_PROGRESS \"Nowhere\" 5\n";
     EXPECT_EQ(fatalMessageOf([&] { read(client + "END_CLIENT_STATE\n"); }), "Something not found.");
     EXPECT_EQ(fatalMessageOf([&] { read(kBlockLevel + kBlockLevelEnd + "CLIENT_STATE 10\n"); }), "UEOF");
+}
+
+// A camera path in progress starts again for the client's player when read, its keyframes made
+// anew, and goes on from the saved time; the game update moves it on and the writer saves where it
+// is. An interpolation goes on from its saved elapsed time.
+TEST_F(LevelWriterTest, CameraPlaybackInProgressGoesOnAfterLoadingAndIsSavedWhereItIs) {
+    read(kBlockLevel + kBlockLevelEnd +
+         "CLIENT_STATE 10\nCAMERA_POSITION 5 50 0 0 0\nCAMERA_PATH_IN_PROGRESS \"Flyover\" 1500 GAME_TIME\n"
+         "END_CLIENT_STATE\nCLIENT_STATE 11\nCAMERA_POSITION 0 0 0 0 0\n"
+         "CAMERA_INTERPOLATION_IN_PROGRESS 10 0 0 0 0 2 1000 GAME_TIME\nEND_CLIENT_STATE\n");
+    ASSERT_EQ(world.clientStates.size(), 2u);
+    ClientState& path = *world.clientStates[0];
+    ClientState& interpolation = *world.clientStates[1];
+    EXPECT_EQ(path.playbackState, 1);
+    EXPECT_EQ(path.pathTimes, (std::vector<int64_t>{0, 2000}));
+    EXPECT_EQ(path.pathElapsedMilliseconds, 1500u);
+    EXPECT_EQ(interpolation.playbackState, 2);
+    EXPECT_FLOAT_EQ(interpolation.interpolationElapsed, 1.0f);
+    // A quarter of a second more: 1750 of the path's 2000 ms, and half of the interpolation's rest.
+    timeManager.lastScaledFrame = 0.25f;
+    updateCameras();
+    EXPECT_FLOAT_EQ(path.camera.x, 8.75f);
+    EXPECT_FLOAT_EQ(interpolation.camera.x, 2.5f);
+    std::string saved = levelText(2);
+    EXPECT_NE(saved.find("CAMERA_PATH_IN_PROGRESS \"Flyover\" 1750 GAME_TIME\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("CAMERA_INTERPOLATION_IN_PROGRESS 10.000000 0.000000 0.000000 0.000000 0.000000 "
+                         "2.000000 1250 GAME_TIME\r\n"),
+              std::string::npos)
+        << saved;
+    read(saved);
+    EXPECT_EQ(world.clientStates[0]->pathElapsedMilliseconds, 1750u);
+    EXPECT_EQ(world.clientStates[0]->pathKeyframes.size(), 2u);
+    EXPECT_FLOAT_EQ(world.clientStates[1]->interpolationElapsed, 1.25f);
+    timeManager.lastScaledFrame = 0.0f;
 }
 
 // A name read as a bare word may hold a quote; it is written back bare, as the one word it was.

@@ -312,11 +312,9 @@ TEST_F(ActionsTest, TracingPrintsOnlyWhenTurnedOnAndThenEvaluates) {
     EXPECT_NE(trace.text().find("WARNING: TRACE_VALUE action without arguments.\n"), std::string::npos);
 }
 
-TEST_F(ActionsTest, ActionsOfLaterRuntimesPrintOneLineWhenRun) {
+TEST_F(ActionsTest, CameraActionsOnObjectsWithoutAClientDoNothing) {
     run("ACTION STOP_CAMERA_PATH_PLAYBACK FINDER_SELF\nACTION SKIP_CAMERA_PATH_PLAYBACK FINDER_SELF");
-    EXPECT_NE(trace.text().find("NOT YET RUN: ACTION STOP_CAMERA_PATH_PLAYBACK FINDER_SELF\n"
-                                "NOT YET RUN: ACTION SKIP_CAMERA_PATH_PLAYBACK FINDER_SELF\n"),
-              std::string::npos);
+    EXPECT_EQ(trace.text(), "");
     // An unknown game text window makes DISPLAY_GAME_TEXT_WINDOW do nothing at all.
     ActionSequence window = block("ACTION DISPLAY_GAME_TEXT_WINDOW \"No Window\" FINDER_SELF");
     EXPECT_NE(dynamic_cast<ActionDoNothing*>(window.actions.at(0).get()), nullptr);

@@ -77,6 +77,11 @@ TEST_F(FrameLoop, EscapeQuitsAtOnceBeforeALevelAndAsksAfterwards) {
 }
 
 TEST_F(FrameLoop, ANoticeExpiresAfterItsTimeWhetherOrNotItWasShown) {
+    // The clock stands still, so that a slow pass cannot make the notice's last millisecond pass.
+    platform::driveTicksByHand(100000);
+    struct SystemTicksAgain {
+        ~SystemTicksAgain() { platform::useSystemTicks(); }
+    } systemTicksAgain;
     frameState.inGameInterface = true;  // hides the status line
     messages.keyDown(KeyS);
     runFramePass();
