@@ -1,5 +1,10 @@
 #include "shell/application.h"
 
+#include "editor/actions.h"
+#include "editor/editor.h"
+#include "editor/selection_tool.h"
+#include "shell/question_windows.h"
+
 #include "orders/game_time.h"
 
 #include "files/filesystem.h"
@@ -22,7 +27,7 @@ LevelChoice lastChoice;
 // What the frame needs once a level is loaded: the root of the game's own elements (the editor
 // gives it its click handlers) and the two cursors, the default one current.
 void prepareInterface() {
-    createGuiRoot(nullptr, nullptr, nullptr, nullptr);
+    createGuiRoot(editorLeftClick, nullptr, nullptr, nullptr);
     frameState.defaultCursor = LoadGameCursor(kDefaultCursorPicture);
     SetGameCursor(frameState.defaultCursor);
     frameState.repairCursor = LoadGameCursor(kRepairCursorPicture);
@@ -66,6 +71,8 @@ void loadChosenLevel(const std::string& path, bool newEmptyLevel, bool play) {
     resetRealClock();
     frameState.levelLoaded = start.levelLoaded;
     frameState.freeCamera = levelStartCamera();
+    startEditorOnLoadedLevel();
+    if (frameState.gameRunning) rememberWorldAtStart();
     runFrameLoop();
 }
 
@@ -76,6 +83,7 @@ void runApplication() {
     LoadFont(settings.font.c_str());
     HideSystemCursor();
     createToolWindowContext();
+    installQuestionWindows();
     detectEdition();
     StartLoadingScreen();
     AddLoadingLine("orvale Version 0.1.0.0");
