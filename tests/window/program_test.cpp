@@ -199,27 +199,49 @@ void clickAt(const std::string& window, ImVec2 at) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
 }
 
-TEST_P(ProgramWithRenderer, LoadsADemoLevelFromTheStartScreenAndShowsIt) {
-    TempDir folder;
+// Holds a key down long enough for a frame to see it: a key released within the same message pump
+// counts as never pressed.
+void pressKey(const std::string& key) {
+    xdotool({"keydown", key});
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    xdotool({"keyup", key});
+}
+
+// A working folder whose settings point at the demo game, with more settings after them.
+void writeDemoSettings(const TempDir& folder, const std::string& extraSettings) {
     folder.write("settings.txt", "GAME_DIR \"" + std::string(ORVALE_DEMO_DIR) + "\"\nSCREEN_SIZE " +
                                      std::to_string(kScreenWidth) + " " + std::to_string(kScreenHeight) +
-                                     "\nVSYNC 0\nRENDERER " + std::to_string(GetParam()) + "\n");
-    LevelChoiceClicks clicks = clicksToLoad(ORVALE_DEMO_DIR, "Greenvale.lvl");
-    ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(), {});
+                                     "\nVSYNC 0\n" + extraSettings);
+}
+
+// Finds the program's window, waits for its start screen and chooses Greenvale and Load there;
+// "" when the window never showed.
+std::string loadGreenvale(ChildProcess& orvale, const LevelChoiceClicks& clicks, Rectangle* placed) {
     std::string window = waitFor(10000, [&] {
         std::string found = xdotool({"search", "--all", "--pid", std::to_string(orvale.pid()), "--name", "FPS"});
         return found.substr(0, found.find('\n'));
     });
-    ASSERT_FALSE(window.empty()) << orvale.standardError();
+    if (window.empty()) return "";
     // The title runs from the window's first second, the start screen only once the loading screen is
     // done: clicks before it would be lost.
-    Rectangle placed = windowGeometry(window);
+    *placed = windowGeometry(window);
     waitFor(10000, [&] {
-        std::optional<Screenshot> shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight);
+        std::optional<Screenshot> shot = captureXvfbScreen(placed->x, placed->y, kScreenWidth, kScreenHeight);
         return !shot || shot->count(0x294A7A, 4) > 3000 ? "shown" : "";
     });
     clickAt(window, clicks.name);
     clickAt(window, clicks.load);
+    return window;
+}
+
+TEST_P(ProgramWithRenderer, LoadsADemoLevelFromTheStartScreenAndShowsIt) {
+    TempDir folder;
+    writeDemoSettings(folder, "RENDERER " + std::to_string(GetParam()) + "\n");
+    LevelChoiceClicks clicks = clicksToLoad(ORVALE_DEMO_DIR, "Greenvale.lvl");
+    ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(), {});
+    Rectangle placed;
+    std::string window = loadGreenvale(orvale, clicks, &placed);
+    ASSERT_FALSE(window.empty()) << orvale.standardError();
 
     // The title counts the objects drawn once the level is shown.
     std::string title = waitFor(20000, [&] {
@@ -243,6 +265,61 @@ TEST_P(ProgramWithRenderer, LoadsADemoLevelFromTheStartScreenAndShowsIt) {
         EXPECT_GT(int(sky & 0xFF), int(sky >> 16 & 0xFF)) << std::hex << sky << " in " << path;
     }
     // Closing now would ask whether to quit; the test ends the program instead.
+}
+
+// The editor around a loaded level: the menu bar along the top, hidden and shown again by
+// Backspace; with gameplay shortcuts F opens the "List selection" chooser, which Esc cancels while
+// the program goes on.
+TEST_F(Program, TheEditorsMenuBarAndKeysRunOnALoadedLevel) {
+    TempDir folder;
+    writeDemoSettings(folder, "RENDERER 2\nENABLE_GAMEPLAY_SHORTCUTS 1\n");
+    LevelChoiceClicks clicks = clicksToLoad(ORVALE_DEMO_DIR, "Greenvale.lvl");
+    ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(), {});
+    Rectangle placed;
+    std::string window = loadGreenvale(orvale, clicks, &placed);
+    ASSERT_FALSE(window.empty()) << orvale.standardError();
+    std::string title = waitFor(20000, [&] {
+        std::string name = xdotool({"getwindowname", window});
+        size_t odpf = name.find(" - ODPF: ");
+        return odpf != std::string::npos && std::atoi(name.c_str() + odpf + 9) > 0 ? name : "";
+    });
+    ASSERT_FALSE(title.empty()) << orvale.standardError();
+
+    // The menu bar: Dear ImGui's menu bar colour along the top rows.
+    constexpr uint32_t kMenuBar = 0x242424;
+    auto menuBarPixels = [&] {
+        std::optional<Screenshot> shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, 16);
+        return shot ? shot->count(kMenuBar, 3) : -1;
+    };
+    auto waitForMenuBar = [&](bool shown) {
+        return waitFor(5000, [&] {
+            int pixels = menuBarPixels();
+            return pixels < 0 || (shown ? pixels > kScreenWidth * 4 : pixels < kScreenWidth) ? "yes" : "";
+        });
+    };
+    if (menuBarPixels() < 0) GTEST_SKIP() << "the screen cannot be read";
+    EXPECT_FALSE(waitForMenuBar(true).empty()) << menuBarPixels();
+    if (auto shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight)) shot->save("editor_menu_bar");
+    // Keys reach the window that has the focus (events sent to a window directly are ignored).
+    xdotool({"windowfocus", "--sync", window});
+    pressKey("BackSpace");
+    EXPECT_FALSE(waitForMenuBar(false).empty()) << "Backspace did not hide the menu bar: " << menuBarPixels();
+    pressKey("BackSpace");
+    EXPECT_FALSE(waitForMenuBar(true).empty()) << "Backspace did not show the menu bar again";
+
+    // F: "Control client..." asks in the modal chooser, a window with the active title bar's colour;
+    // Esc cancels it (and does not quit) and the program goes on.
+    constexpr uint32_t kActiveTitle = 0x294A7A;
+    auto titlePixels = [&] {
+        std::optional<Screenshot> shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight);
+        return shot ? shot->count(kActiveTitle, 4) : -1;
+    };
+    pressKey("f");
+    EXPECT_FALSE(waitFor(5000, [&] { return titlePixels() > 3000 ? "shown" : ""; }).empty()) << "no chooser";
+    if (auto shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight)) shot->save("editor_list_chooser");
+    pressKey("Escape");
+    EXPECT_FALSE(waitFor(5000, [&] { return titlePixels() < 500 ? "gone" : ""; }).empty()) << "the chooser stayed";
+    EXPECT_FALSE(orvale.waitForExit(300).has_value()) << orvale.standardError();
 }
 
 // The first and last column in which the start screen's title bar shows, or nothing.
