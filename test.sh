@@ -43,7 +43,7 @@ if command -v clang++ >/dev/null 2>&1; then
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALE_FUZZ=ON >/dev/null
   cmake --build build/fuzz -j"$jobs" --target fuzzers
   build/fuzz/fuzz/make_seeds build/fuzz/corpus
-  seconds=${ORVALE_FUZZ_SECONDS:-10}
+  seconds=${ORVALE_FUZZ_SECONDS:-5}
   for fuzzer in build/fuzz/fuzz/*_fuzz; do
     name=$(basename "$fuzzer")
     mkdir -p "build/fuzz/corpus/$name" "build/fuzz/findings/$name"

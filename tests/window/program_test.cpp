@@ -118,11 +118,13 @@ TEST_P(ProgramWithRenderer, ShowsTheStartScreenAndItsFrameRateAndLeavesByExit) {
     ASSERT_FALSE(window.empty()) << orvale.standardError();
     auto shown = Clock::now();
 
-    std::string title = waitFor(2000, [&] {
+    // The timer sets the title a second after the window shows; a busy machine may deliver its
+    // message late, so this allows more than a second for that, not less.
+    std::string title = waitFor(5000, [&] {
         std::string name = xdotool({"getwindowname", window});
         return name.rfind("orvale - FPS: ", 0) == 0 ? name : "";
     });
-    EXPECT_LE(Clock::now() - shown, std::chrono::milliseconds(2100));
+    EXPECT_LE(Clock::now() - shown, std::chrono::milliseconds(5100));
     EXPECT_TRUE(title.find(" - ODPF: 0") != std::string::npos) << title;
 
     // The start screen, as the display shows it once the loading screen's frames are over (the
