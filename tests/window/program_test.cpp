@@ -321,6 +321,37 @@ TEST_F(Program, TheEditorsMenuBarAndKeysRunOnALoadedLevel) {
     if (auto shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight)) shot->save("editor_list_chooser");
     pressKey("Escape");
     EXPECT_FALSE(waitFor(5000, [&] { return titlePixels() < 500 ? "gone" : ""; }).empty()) << "the chooser stayed";
+
+    // O: the prompt window asks for an id; typed and confirmed with Enter, the object is selected
+    // and the status line shows it on its dark blue band. Del deletes it (the band goes with the
+    // selection), Ctrl+Z brings it back with the notice "Undone: Delete selection" on a red band.
+    auto statusBand = [&]() -> std::string {
+        std::optional<Screenshot> shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight);
+        if (!shot) return "unreadable";
+        uint32_t band = shot->mean({0, kScreenHeight - 18, kScreenWidth, 16});
+        int red = int(band >> 16 & 0xFF), green = int(band >> 8 & 0xFF), blue = int(band & 0xFF);
+        if (blue > green + 30 && blue > red + 30) return "selection";
+        if (red > green + 30 && red > blue + 30) return "notice";
+        return "none";
+    };
+    auto waitForBand = [&](const std::string& band) {
+        return waitFor(5000, [&] {
+            std::string seen = statusBand();
+            return seen == band || seen == "unreadable" ? seen : "";
+        });
+    };
+    pressKey("o");
+    EXPECT_FALSE(waitFor(5000, [&] { return titlePixels() > 3000 ? "shown" : ""; }).empty()) << "no prompt";
+    xdotool({"type", "--delay", "120", "1013"});
+    pressKey("Return");
+    EXPECT_EQ(waitForBand("selection"), "selection") << "no selection on the status line";
+    pressKey("Delete");
+    EXPECT_EQ(waitForBand("none"), "none") << "Del left the selection";
+    xdotool({"keydown", "ctrl"});
+    pressKey("z");
+    xdotool({"keyup", "ctrl"});
+    EXPECT_EQ(waitForBand("notice"), "notice") << "Ctrl+Z showed no notice";
+    if (auto shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight)) shot->save("editor_undone");
     EXPECT_FALSE(orvale.waitForExit(300).has_value()) << orvale.standardError();
 }
 
