@@ -17,12 +17,6 @@ MISSILE "Bolt"
 END_MISSILE
 ARMY "Band"
 END_ARMY
-ORDER "Walk"
-	USE_TASK "Walk"
-END_ORDER
-TASK "Walk"
-	CLASS_TYPE MOVE
-END_TASK
 ORDER "Fly"
 	USE_TASK "Fly"
 END_ORDER
@@ -72,7 +66,7 @@ constexpr float kPi = 3.14159265358979f;
 
 class MovementTest : public OrdersTest {
   protected:
-    std::string extraGameSet() const override { return kMovementGameSet; }
+    std::string extraGameSet() const override { return std::string(kMovementGameSet) + kWalkOrder; }
 
     static const float* position(uint32_t id) { return object(id)->placement.position; }
     // The number of the first of count updates whose log holds the entry, 0 when none does.
@@ -138,6 +132,33 @@ TEST_F(MovementTest, AMissileFliesItsArcToTheTargetsHeight) {
     EXPECT_NEAR(bolt->placement.orientation[1], -kPi / 2, 1e-6f);
 }
 
+TEST_F(MovementTest, AMissileIsLaunchedTowardsItsTargetInEveryDirection) {
+    // From (10, 5, 10) at 10 m/s; the flight time is the x distance over vx, or, straight along z,
+    // the horizontal distance over the speed: 2 s each time, so vy = (0 − 5 + 4.905 · 4) / 2.
+    struct Case {
+        float x, z;
+        float velocity[3];
+        const char* why;
+    };
+    const Case cases[] = {
+        {30, 10, {10, 7.31f, 0}, "along x"},
+        {10, 30, {0, 7.31f, 10}, "straight along z, where vx is 0"},
+        {-2, -6, {-6, 7.31f, -8}, "a diagonal backwards"},
+        {10, 10, {0, 0, 0}, "a target straight below gives no direction: it drops"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        GameObject* bolt = at(make(kMissile, "Bolt", object(1), 50), 10.0f, 10.0f);
+        bolt->placement.position[1] = 5.0f;
+        at(object(40), c.x, c.z);
+        give("Fly", kForgetEverythingElse, 50);
+        update(1, 125);
+        const TaskInstance& fly = front(50).tasks[0];
+        for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(fly.initialVelocity[axis], c.velocity[axis], 1e-5f);
+        removeObject(bolt);
+    }
+}
+
 TEST_F(MovementTest, AMissileWithoutTargetFallsStraightDownAndStrikesTheFloor) {
     GameObject* bolt = at(make(kMissile, "Bolt", object(1), 50), 10.0f, 10.0f);
     bolt->placement.position[1] = 5.0f;
@@ -175,6 +196,17 @@ TEST_F(MovementTest, TimersFireOnTheirPeriodOneTriggerAnUpdate) {
     EXPECT_EQ(updates(1, 125), "Tock");
     EXPECT_EQ(front().tasks[0].triggers[0].referenceTime, 12.125f) << "moved on by the period, not to now";
     EXPECT_EQ(firstUpdateWith("Tick", 40, 125), 15);
+}
+
+TEST_F(MovementTest, ASuspendedTaskKeepsItsTriggersRunningFromTheirStart) {
+    // Started at 0.125, due at 2.125 (update 17). A walk without points put in front at update 8
+    // ends at update 9, goes at 10, and the clock resumes at 11 with its old reference time.
+    give("Clock");
+    update(8, 125);
+    give("Walk", kDoFirst);
+    EXPECT_EQ(front().tasks[0].task->name, "Walk");
+    EXPECT_EQ(firstUpdateWith("Tick", 20, 125), 17 - 8);
+    EXPECT_EQ(front().tasks[0].triggers[0].referenceTime, 2.125f);
 }
 
 TEST_F(MovementTest, ALateTimerCatchesUpOneFiringAnUpdateAndTakesANewPeriodAtEachFiring) {

@@ -187,17 +187,86 @@ ORDER_ASSIGNMENT "Nothing"
 END_ORDER_ASSIGNMENT
 ORDER "Empty"
 END_ORDER
-ORDER "Walk"
-	USE_TASK "Walk"
+
+ORDER "Patrol"
+	USE_TASK "Visit Guard"
+	USE_TASK "Look"
+	FLAG CYCLE_ORDER
 END_ORDER
-TASK "Walk"
-	CLASS_TYPE MOVE
+ORDER "Patrol Afresh"
+	USE_TASK "Visit Guard Afresh"
+	USE_TASK "Look"
+	FLAG CYCLE_ORDER
+END_ORDER
+ORDER "Relay"
+	USE_TASK "Visit Guard"
+	USE_TASK "Follow Up"
+END_ORDER
+TASK "Visit Guard"
+	TASK_TARGET FINDER_ALIAS "Guards"
+	TRIGGER TIMER CONSTANT 0
+		ACTION TERMINATE_THIS_TASK
+	END_TRIGGER
 END_TASK
+TASK "Visit Guard Afresh"
+	TASK_TARGET FINDER_ALIAS "Guards"
+	IDENTIFY_TARGET_EACH_CYCLE
+	TRIGGER TIMER CONSTANT 0
+		ACTION TERMINATE_THIS_TASK
+	END_TRIGGER
+END_TASK
+TASK "Follow Up"
+	USE_PREVIOUS_TASK_TARGET
+END_TASK
+
+ORDER "Watch"
+	USE_TASK "Watch"
+END_ORDER
+TASK "Watch"
+	TASK_TARGET FINDER_SPECIFIC_ID 21
+	TERMINATION_SEQUENCE
+		ACTION SEND_EVENT "TT" FINDER_SELF
+	END_TERMINATION_SEQUENCE
+END_TASK
+ORDER "Watch Living"
+	USE_TASK "Watch Living"
+END_ORDER
+TASK "Watch Living"
+	TASK_TARGET FINDER_SPECIFIC_ID 21
+	REJECT_TARGET_IF_IT_IS_TERMINATED
+	TERMINATION_SEQUENCE
+		ACTION SEND_EVENT "TT" FINDER_SELF
+	END_TERMINATION_SEQUENCE
+END_TASK
+ORDER "Near"
+	USE_TASK "Near"
+END_ORDER
+TASK "Near"
+	TASK_TARGET FINDER_SPECIFIC_ID 21
+	PROXIMITY_REQUIREMENT CONSTANT 4
+	PROXIMITY_SATISFIED_SEQUENCE
+		ACTION SEND_EVENT "PS" FINDER_SELF
+	END_PROXIMITY_SATISFIED_SEQUENCE
+END_TASK
+
+ORDER "Report"
+	USE_TASK "Report"
+END_ORDER
+TASK "Report"
+	TASK_TARGET FINDER_ORDER_GIVER
+END_TASK
+ORDER_ASSIGNMENT "Report Now"
+	ORDER_TO_ASSIGN "Report"
+END_ORDER_ASSIGNMENT
+ORDER_ASSIGNMENT "Report Later"
+	ORDER_TO_ASSIGN "Report"
+	ORDER_ASSIGNMENT_MODE DO_LAST
+END_ORDER_ASSIGNMENT
 )";
 
 class OrderRuntimeTest : public OrdersTest {
   protected:
-    std::string extraGameSet() const override { return kOrdersGameSet; }
+    std::string extraGameSet() const override { return std::string(kOrdersGameSet) + kWalkOrder; }
 };
 
 TEST_F(OrderRuntimeTest, AnOrderRunsItsHooksInTheSpecifiedUpdates) {
@@ -360,6 +429,112 @@ TEST_F(OrderRuntimeTest, TeleportCancelsEveryOrder) {
     run("ACTION TELEPORT FINDER_SELF ABSOLUTE_POSITION 30 0 30");
     EXPECT_TRUE(object(11)->orderQueue.empty());
     EXPECT_EQ(object(11)->placement.position[0], 30.0f);
+}
+
+TEST_F(OrderRuntimeTest, ACycleKeepsItsTargetsUnlessTheTaskLooksAgainOrTheTargetIsGone) {
+    // The guard visit ends at its first processing and "Look" starts; Look ends at the second
+    // update and the third wraps to the visit again, after the guards changed from 12 to 14.
+    struct Case {
+        const char* order;
+        bool removeTwelve;
+        uint32_t target;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Patrol", false, 12, "a target that still exists is kept"},
+        {"Patrol Afresh", false, 14, "IDENTIFY_TARGET_EACH_CYCLE looks again"},
+        {"Patrol", true, 14, "a target that is gone is looked for again"},
+    };
+    int guards = index(gameSet.aliases, "Guards");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        cancelAllOrders(object(11));
+        clearAlias(guards);
+        addToAlias(object(12), guards);
+        give(c.order);
+        update(2);
+        EXPECT_EQ(front().tasks[0].target.id, 12u);
+        removeFromAlias(object(12), guards);
+        addToAlias(object(14), guards);
+        if (c.removeTwelve) removeObject(object(12));
+        update(1);
+        EXPECT_EQ(front().cycled, 1u);
+        EXPECT_EQ(front().currentTask, 0);
+        EXPECT_EQ(front().tasks[0].processState, kActive);
+        EXPECT_EQ(front().tasks[0].target.id, c.target);
+    }
+}
+
+TEST_F(OrderRuntimeTest, ATaskCanTakeThePreviousTasksTarget) {
+    addToAlias(object(12), index(gameSet.aliases, "Guards"));
+    give("Relay");
+    update(1);
+    EXPECT_EQ(front().currentTask, 1);
+    EXPECT_EQ(front().tasks[1].target.id, 12u);
+}
+
+TEST_F(OrderRuntimeTest, ATargetThatIsGoneOrTerminatedEndsTheTaskWhenItAsks) {
+    struct Case {
+        const char* order;
+        bool remove;
+        const char* logged;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Watch", false, "", "a terminated target is still followed"},
+        {"Watch Living", false, "TT", "unless the task rejects terminated targets"},
+        {"Watch", true, "TT", "a target that is gone ends the task"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        give(c.order);
+        EXPECT_EQ(updates(1), "");
+        object(21)->flags |= kFlagTerminated;
+        if (c.remove) removeObject(object(21));
+        EXPECT_EQ(updates(1), c.logged);
+        cancelAllOrders(object(11));
+        if (!c.remove) object(21)->flags &= ~kFlagTerminated;
+    }
+}
+
+TEST_F(OrderRuntimeTest, AnObjectInRangeFacesItsTargetAndExactlyAtTheProximityIsOutOfRange) {
+    // 21 stands 4 m east of 11: an object facing east has yaw π − atan2(4, 0) = π/2.
+    give("Watch");
+    update(1);
+    EXPECT_FLOAT_EQ(object(11)->placement.orientation[1], 3.14159265f / 2);
+    // A requirement of 4 m: exactly 4 m away is out of range, and the walk still takes its step.
+    give("Near");
+    EXPECT_EQ(updates(1), "");
+    EXPECT_NEAR(object(11)->placement.position[0], 10.1f, 1e-5f);
+    EXPECT_EQ(updates(1), "PS");
+    EXPECT_NEAR(object(11)->placement.position[0], 10.1f, 1e-5f) << "in range, it stands";
+}
+
+TEST_F(OrderRuntimeTest, AnActiveTaskIsAReferencerOfItsTargetOnlyWhileItRuns) {
+    give("Watch");
+    update(1);
+    EXPECT_EQ(object(11)->referenceTarget, object(21));
+    give("Two", kDoFirst);
+    EXPECT_EQ(object(11)->referenceTarget, nullptr) << "suspended";
+    update(4);  // "Two" runs, ends, is removed; "Watch" resumes
+    EXPECT_EQ(queue(), std::vector<std::string>{"Watch"});
+    EXPECT_EQ(front().processState, kActive);
+    EXPECT_EQ(object(11)->referenceTarget, object(21)) << "resumed";
+    cancelOrder(object(11));
+    EXPECT_EQ(object(11)->referenceTarget, nullptr) << "terminated";
+}
+
+TEST_F(OrderRuntimeTest, AnAssignmentFindsTheFirstTasksTargetAsTheOrderGiverSeesIt) {
+    // The order giver is the caller's self, the hut 13. A DO_LAST assignment leaves the target to
+    // the task's start, whose context has no order giver.
+    run("ACTION ASSIGN_ORDER_VIA \"Report Now\" FINDER_SPECIFIC_ID 11", 13);
+    EXPECT_EQ(front().tasks[0].target.id, 13u);
+    cancelAllOrders(object(11));
+    object(11)->orderQueue.clear();
+    run("ACTION ASSIGN_ORDER_VIA \"Report Later\" FINDER_SPECIFIC_ID 11", 13);
+    EXPECT_TRUE(front().tasks[0].target.empty());
+    update(1);
+    EXPECT_TRUE(front().tasks[0].target.empty());
 }
 
 }  // namespace

@@ -13,6 +13,16 @@
 #include "script/events.h"
 #include "tests/unit/script/script_test_support.h"
 
+// An order of one MOVE task, "Walk", for game sets of tests that walk.
+inline const char* const kWalkOrder = R"(
+ORDER "Walk"
+	USE_TASK "Walk"
+END_ORDER
+TASK "Walk"
+	CLASS_TYPE MOVE
+END_TASK
+)";
+
 class OrdersTest : public ScriptTest {
   protected:
     std::vector<std::string> log;  // every event sent, by name, with "|" between updates
