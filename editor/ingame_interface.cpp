@@ -121,20 +121,6 @@ int currentCommand() {
     return current;
 }
 
-void leftClickInView(GEContainer*, int, int, void*) {
-    GameObject* hovered = resolve(scenePicking.hovered);
-    if (input.keyHeld[platform::KeyControl]) {
-        if (hovered && (hovered->flags & kFlagSelected))
-            deselectObject(hovered);
-        else if (hovered)
-            selectObject(hovered);
-    } else {
-        clearSelection();
-        if (hovered) selectObject(hovered);
-    }
-    frameState.selectionSummary = selectionText();
-}
-
 void rightClickInView(GEContainer*, int, int, void*) {
     if (!settings.enableGameplayShortcuts || current < 0) return;
     int mode = rightClickMode(input.keyHeld[platform::KeyControl], input.keyHeld[platform::KeyShift]);

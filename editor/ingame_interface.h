@@ -29,6 +29,6 @@ GameCursor* chooseFrameCursor(GameCursor* defaultCursor);
 // The command a right click would give now, or -1.
 int currentCommand();
 
-// The click handlers of the GUI root: clicks that no element of the game's own GUI took.
-void leftClickInView(GEContainer* root, int x, int y, void* userData);
+// The right-click handler of the GUI root (a click that no element of the game's own GUI took); the
+// left click is the editor's selection tool.
 void rightClickInView(GEContainer* root, int x, int y, void* userData);

@@ -222,7 +222,10 @@ std::string_view fileNameOf(std::string_view path) {
 
 class LevelReader {
   public:
-    LevelReader(const char* text, std::string_view path) : start(text), path(path) {}
+    // keepGameSetAndMap: the game set and the map loaded already stay; GAME_SET and MAP lines are
+    // read past (restoring a snapshot of the world).
+    LevelReader(const char* text, std::string_view path, bool keepGameSetAndMap = false)
+        : start(text), path(path), gameSetRead(keepGameSetAndMap), keepMap(keepGameSetAndMap) {}
 
     void pass0();
     void pass1();
@@ -237,6 +240,7 @@ class LevelReader {
     std::string path;
     std::unordered_map<uint32_t, int> predeclared;  // id -> definition index (-1: absent)
     bool gameSetRead = false;
+    bool keepMap = false;  // and the game set: restoring a snapshot
 
     void readGameSetLine(const SavegameLine& line);
     void readPredec(SavegameText& text);
@@ -288,6 +292,7 @@ void LevelReader::pass0() {
 // GAME_SET line loads one.
 void LevelReader::readGameSetLine(const SavegameLine& line) {
     const char* gameSetPath = arg(line, 1);
+    if (keepMap) return;
     if (gameSetRead) {
         printTrace("WARNING: Level \"%s\" names a second game set \"%s\"; ignored.\n", path.c_str(),
                    gameSetPath);
@@ -368,6 +373,7 @@ void LevelReader::readCreationLine(const SavegameLine& line, Block& block, int k
             block.object->colourIndex = intArg(line, 1);
             break;
         case kMap:
+            if (keepMap) break;
             levelFile.mapName = arg(line, 1);
             LoadMap(levelFile.mapName);
             break;
@@ -663,6 +669,15 @@ void rememberPath(std::string_view path) {
     if (extension == ".lvl") levelFile.isSavegame = false;
 }
 
+// What follows both passes.
+void finishReading() {
+    rebuildTileGrid();
+    // The file stores the lock count plus one.
+    if (timeManager.lockCount != 0 && timeManager.lockCount != INT32_MIN) --timeManager.lockCount;
+}
+
+constexpr const char* kSnapshotName = "(the editor's snapshot of the world)";
+
 }  // namespace
 
 void readLevel(const char* text, std::string_view path) {
@@ -677,9 +692,18 @@ void readLevel(const char* text, std::string_view path) {
     reader.pass0();
     ShowLoadingMessage("Savegame pass 1");
     reader.pass1();
-    rebuildTileGrid();
-    // The file stores the lock count plus one.
-    if (timeManager.lockCount != 0 && timeManager.lockCount != INT32_MIN) --timeManager.lockCount;
+    finishReading();
+}
+
+void restoreWorldSnapshot(const std::string& text) {
+    int saveEdition = world.saveEdition;
+    clearWorld();
+    ReadingFile reading(kSnapshotName, text.c_str());
+    LevelReader reader(text.c_str(), kSnapshotName, true);
+    reader.pass0();
+    reader.pass1();
+    finishReading();
+    world.saveEdition = saveEdition;
 }
 
 void loadLevel(std::string_view path) {

@@ -241,7 +241,7 @@ void LevelWriter::looks(const GameObject& object, int tabs) {
 void LevelWriter::items(const GameObject& object, int tabs) {
     auto byItem = [](const auto& a, const auto& b) { return a.first < b.first; };
     const std::vector<std::pair<int, float>>* own = &object.items;
-    if (!std::is_sorted(own->begin(), own->end(), byItem)) {
+    if (!out.snapshot && !std::is_sorted(own->begin(), own->end(), byItem)) {
         ownItems = object.items;
         std::sort(ownItems.begin(), ownItems.end(), byItem);
         own = &ownItems;
@@ -250,7 +250,7 @@ void LevelWriter::items(const GameObject& object, int tabs) {
     for (const auto& [item, value] : *own) {
         const char* name = declaredName(gameSet.items, item);
         float start = size_t(item) < starting.size() ? starting[size_t(item)] : 0.0f;
-        if (name && value != start) out.tabs(tabs).put("\tITEM ").quoted(name).space().f2(value).endLine();
+        if (name && (value != start || out.snapshot)) out.tabs(tabs).put("\tITEM ").quoted(name).space().f2(value).endLine();
     }
     // Indexed values are written as the reader cannot take them back: the item name, a space and
     // the index in one quoted word.
@@ -424,6 +424,13 @@ void LevelWriter::repeatsOverPeriod() {
 std::string levelText(int edition) {
     SavegameOut out;
     LevelWriter(out, edition).write();
+    return out.str();
+}
+
+std::string worldSnapshotText() {
+    SavegameOut out;
+    out.snapshot = true;
+    LevelWriter(out, 2).write();
     return out.str();
 }
 

@@ -36,6 +36,13 @@ bool saveLevelAs(const std::string& path, int edition);
 // The text saveLevelAs writes.
 std::string levelText(int edition);
 
+// The world as a savegame of the second edition's layout with every real in full precision, and
+// back: restoring clears the world and reads the text into it, keeping the loaded game set, the
+// map, the level file's record and the save edition. What the format does not carry (the selection,
+// indexed item values, diplomacy other than the players') does not survive; everything else does.
+std::string worldSnapshotText();
+void restoreWorldSnapshot(const std::string& text);
+
 // What the start screen chose, and what follows from it.
 struct LevelStart {
     bool gameRunning = false;  // "Play": the game clock runs at once

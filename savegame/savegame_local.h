@@ -115,6 +115,10 @@ class SavegameOut {
     SavegameOut& f2(float value) { return fixed(value, 2); }  // %.2f
     SavegameOut& f6(float value) { return fixed(value, 6); }  // %f
     SavegameOut& space() { return put(" "); }
+    // The editor's snapshots of the world for undo: reals written with as many digits as reading
+    // them back needs to give the same float instead of the format's fixed decimals, and own item
+    // values all written in the order they are held, also those equal to the starting value.
+    bool snapshot = false;
     SavegameOut& endLine() { return put("\r\n"); }
 
   private:

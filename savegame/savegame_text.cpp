@@ -105,6 +105,12 @@ char* fixedDigits(float value, char* end) {
 SavegameOut& SavegameOut::fixed(float value, int decimals) {
     char digits[64];
     char* end = digits + sizeof digits;
+    if (snapshot && std::isfinite(value)) {
+        // The shortest digits that read back as this float, never in exponent form (at most 39
+        // digits before the point and 45 after it).
+        auto result = std::to_chars(digits, end, value, std::chars_format::fixed);
+        return put(std::string_view(digits, size_t(result.ptr - digits)));
+    }
     if (std::fabs(value) < 1e9f) {
         char* start = decimals == 2 ? fixedDigits<2, 100>(value, end) : fixedDigits<6, 1000000>(value, end);
         return put(std::string_view(start, size_t(end - start)));

@@ -1,5 +1,10 @@
 #include "shell/application.h"
 
+#include "editor/actions.h"
+#include "editor/editor.h"
+#include "editor/selection_tool.h"
+#include "shell/question_windows.h"
+
 #include "orders/game_time.h"
 
 #include "editor/ingame_interface.h"
@@ -25,7 +30,7 @@ LevelChoice lastChoice;
 // clicks in the 3D view, the command buttons, the game text windows (over the buttons), and the two
 // cursors, the default one current.
 void prepareInterface() {
-    createGuiRoot(leftClickInView, nullptr, rightClickInView, nullptr);
+    createGuiRoot(editorLeftClick, nullptr, rightClickInView, nullptr);
     createCommandButtons();
     CreateGameTextWindows();
     frameState.defaultCursor = LoadGameCursor(kDefaultCursorPicture);
@@ -71,6 +76,8 @@ void loadChosenLevel(const std::string& path, bool newEmptyLevel, bool play) {
     resetRealClock();
     frameState.levelLoaded = start.levelLoaded;
     frameState.freeCamera = levelStartCamera();
+    startEditorOnLoadedLevel();
+    if (frameState.gameRunning) rememberWorldAtStart();
     runFrameLoop();
 }
 
@@ -81,6 +88,7 @@ void runApplication() {
     LoadFont(settings.font.c_str());
     HideSystemCursor();
     createToolWindowContext();
+    installQuestionWindows();
     detectEdition();
     StartLoadingScreen();
     AddLoadingLine("orvale Version 0.1.0.0");

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "editor/ingame_interface.h"
+#include "editor/commands.h"
+#include "editor/selection_tool.h"
 #include "gameset/gameset.h"
 #include "orders/game_time.h"
 #include "platform/system.h"
@@ -47,6 +49,13 @@ void drawStatusLine() {
     renderer->DrawRect(0, top, settings.screenSize[0], kStatusLineHeight,
                        notice ? kNoticeColor : kSummaryColor, 0.0f, 0.0f, 1.0f, 1.0f);
     DrawText(0, top, text.c_str(), kWhite);
+}
+
+// The rubber band from where the drag began to the mouse.
+void drawRubberBand() {
+    renderer->NoTexture(0);
+    renderer->DrawFrame(sceneRequests.dragX, sceneRequests.dragY, input.mouseX - sceneRequests.dragX,
+                        input.mouseY - sceneRequests.dragY, kWhite);
 }
 
 // SHOW_TIME_OBJ_INFO: game time and the camera below the menu bar.
@@ -106,10 +115,15 @@ void drawFrame() {
     frameState.objectsDrawnThisFrame = scenePicking.objectsDrawn;
     renderer->InitRectDrawing();
     drawInGameInterface(frameState.inGameInterface, settings.screenSize[0], settings.screenSize[1]);
+    if (sceneRequests.dragging) drawRubberBand();
     if (!frameState.inGameInterface && settings.showTimeObjInfo) drawTimeAndCamera();
     drawGui();
     drawTooltip();
     beginToolWindowFrame();
+    if (toolWindowsActive() && frameState.levelLoaded) {
+        if (frameState.menuBarVisible) drawMainMenu();
+        drawEditorWindows();
+    }
     renderToolWindows();
     renderer->InitRectDrawing();
     drawStatusLine();
@@ -140,6 +154,7 @@ void runFramePass() {
     applyMovementKeys();
     runCommandKeys();
     applyMouseCamera();
+    endRubberBandWhenReleased();
     if (settings.enableGameplayShortcuts) runGameplayKeys();
 }
 

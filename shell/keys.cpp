@@ -3,11 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "orders/game_time.h"
-#include "render/scene.h"
+#include "editor/commands.h"
+#include "editor/selection_tool.h"
 #include "shell/frame_loop.h"
 #include "shell/window.h"
-#include "terrain/terrain.h"
 
 namespace {
 
@@ -16,14 +15,9 @@ using namespace platform;
 constexpr float kTurnPerFrame = 0.01f;  // radians
 constexpr float kMousePixelsPerRadian = 200.0f;
 constexpr float kWheelRisePerNotch = 3.0f;
-constexpr uint32_t kNoticeMs = 3000;
 
 bool held(int key) {
     return input.keyHeld[key] != 0;
-}
-
-bool pressed(int key) {
-    return input.keyPressed[key] != 0;
 }
 
 float cameraStep() {
@@ -33,15 +27,16 @@ float cameraStep() {
 // The arrows' direction on the ground, normalised: Up along the camera's horizontal viewing
 // direction d, Down against it, Left along (-d.z, d.x), Right along (d.z, -d.x). Zero when the
 // arrows cancel out or the camera looks straight down.
-bool arrowDirection(const CameraPose& camera, float* dx, float* dz) {
+// keys: the key state the arrows are read from (held, or pressed).
+bool arrowDirection(const CameraPose& camera, const uint8_t* keys, float* dx, float* dz) {
     // The viewing direction is (0, 0, 1) turned by the pitch about x and then by the yaw about y.
     float viewX = -std::cos(camera.pitch) * std::sin(camera.yaw);
     float viewZ = std::cos(camera.pitch) * std::cos(camera.yaw);
     float x = 0.0f, z = 0.0f;
-    if (held(KeyUp)) x += viewX, z += viewZ;
-    if (held(KeyDown)) x -= viewX, z -= viewZ;
-    if (held(KeyLeft)) x -= viewZ, z += viewX;
-    if (held(KeyRight)) x += viewZ, z -= viewX;
+    if (keys[KeyUp]) x += viewX, z += viewZ;
+    if (keys[KeyDown]) x -= viewX, z -= viewZ;
+    if (keys[KeyLeft]) x -= viewZ, z += viewX;
+    if (keys[KeyRight]) x += viewZ, z -= viewX;
     float length = std::sqrt(x * x + z * z);
     if (length < 1e-6f) return false;
     *dx = x / length;
@@ -49,47 +44,22 @@ bool arrowDirection(const CameraPose& camera, float* dx, float* dz) {
     return true;
 }
 
-void quit() {
-    confirmQuit();
-}
-
-void toggleMenuBar() {
-    frameState.menuBarVisible = !frameState.menuBarVisible;
-}
-
-// "Show terrain" (on at start): the terrain, its lakes and markers are drawn.
-void toggleTerrain() {
-    sceneRequests.view.showTerrain = !sceneRequests.view.showTerrain;
-}
-
-// "Show grid": every tile with the grid texture instead of its own.
-void toggleGrid() {
-    terrainDrawing.showGrid = !terrainDrawing.showGrid;
-}
-
-struct CommandKey {
-    int key;
-    void (*run)();
-};
-
-// In the order the keys are tested each frame.
-const CommandKey kCommandKeys[] = {
-    {KeyM, toggleTerrain},
-    {KeyEscape, quit},
-    {KeyBackspace, toggleMenuBar},
-    {KeyK, toggleGrid},
-};
-
 }  // namespace
 
 void applyMovementKeys() {
     CameraPose& camera = controlledCamera();
     float step = cameraStep();
     float dx, dz;
-    // With Ctrl the arrows move the selection instead of the camera.
-    if (!held(KeyControl) && arrowDirection(camera, &dx, &dz)) {
+    // With Ctrl the arrows move the selection instead of the camera; with aligned movement once
+    // per press (and auto-repeat) rather than every frame.
+    if (!held(KeyControl) && arrowDirection(camera, input.keyHeld, &dx, &dz)) {
         camera.x += dx * step;
         camera.z += dz * step;
+    }
+    const uint8_t* selectionKeys = frameState.alignedMovement ? input.keyPressed : input.keyHeld;
+    if (held(KeyControl) && arrowDirection(camera, selectionKeys, &dx, &dz)) {
+        float objectStep = frameState.alignedMovement ? (held(KeyShift) ? 5.0f : 2.5f) : (held(KeyShift) ? 4.0f : 1.0f);
+        moveSelectionBy(dx * objectStep, dz * objectStep);
     }
     if (held(KeyE)) camera.y += step;
     if (held(KeyD)) camera.y -= step;
@@ -100,8 +70,7 @@ void applyMovementKeys() {
 }
 
 void runCommandKeys() {
-    for (const CommandKey& command : kCommandKeys)
-        if (pressed(command.key)) command.run();
+    runEditorKeys(KeyUse::Always);
 }
 
 void applyMouseCamera() {
@@ -123,20 +92,6 @@ void applyMouseCamera() {
     }
 }
 
-void changeGameSpeed(float factor) {
-    timeManager.gameSpeed *= factor;
-    char text[64];
-    std::snprintf(text, sizeof text, "Game speed: %g", double(timeManager.gameSpeed));
-    showNotice(text, kNoticeMs);
-}
-
 void runGameplayKeys() {
-    if (pressed(KeyP)) {
-        frameState.gameRunning = !frameState.gameRunning;
-        // The time the game stood still must not reach game time.
-        if (frameState.gameRunning) resetRealClock();
-    }
-    if (pressed(KeyNumpadAdd)) changeGameSpeed(2.0f);
-    if (pressed(KeyNumpadSubtract)) changeGameSpeed(0.5f);
-    if (pressed(KeyS) && !held(KeyControl)) showNotice("Press CTRL+S to start the level.", kNoticeMs);
+    runEditorKeys(KeyUse::Gameplay);
 }

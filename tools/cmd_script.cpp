@@ -5,7 +5,8 @@
 //
 // Each step is a row of kSteps: its name, what it does with the rest of its line, and its usage.
 // Steps that change the world: an action line (do), a named sequence, an event; dump prints the
-// world as `orvale-tool level` does.
+// world as `orvale-tool level` does. The editor's steps run the same commands as its menus and
+// keys: select, selection, menu, answer (to the questions the commands ask), status, undo, redo.
 
 #include <algorithm>
 #include <cinttypes>
@@ -19,8 +20,15 @@
 #include <sstream>
 #include <string>
 
+#include "editor/actions.h"
+#include "editor/commands.h"
+#include "editor/editor.h"
+#include "editor/selection.h"
 #include "gameset/gameset.h"
 #include "orders/command_runtime.h"
+#include "platform/questions.h"
+#include "platform/system.h"
+#include "shell/frame_loop.h"
 #include "orders/game_time.h"
 #include "render/game_text_windows.h"
 #include "render/gui.h"
@@ -350,6 +358,86 @@ int click(Console&, StepLine& line) {
     return 0;
 }
 
+// select ID...: the selection becomes these objects, in this order; no ids clear it.
+int select(Console&, StepLine& line) {
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < line.count; ++i) {
+        const char* word = line.words.take();
+        uint32_t id = 0;
+        if (!parseId(word, &id)) return stepError(line, "select takes object ids", 2);
+        GameObject* object = findObjectById(id);
+        if (!object) return stepError(line, ("no object with the id " + std::string(word)).c_str(), 1);
+        objects.push_back(object);
+    }
+    clearSelection();
+    for (GameObject* object : objects) selectObject(object);
+    refreshSelectionText();
+    return 0;
+}
+
+// selection: the selection's line as the status bar shows it.
+int selection(Console&, StepLine& line) {
+    if (line.count != 0) return stepError(line, "selection takes nothing", 2);
+    std::printf("%s\n", selectionText().c_str());
+    return 0;
+}
+
+// menu "MENU" ["SUBMENU"] "ITEM": runs the command of a menu item.
+int menu(Console&, StepLine& line) {
+    std::vector<std::string> path;
+    for (int i = 0; i < line.count; ++i) path.push_back(line.words.take());
+    const EditorCommand* command = findMenuItem(path);
+    if (!command) return stepError(line, "menu takes a menu, a submenu when there is one, and an item of it", 2);
+    if (!runMenuItem(path)) std::fprintf(stderr, "orvale-tool script: line %d: \"%s\" is greyed\n", line.number, command->item);
+    return 0;
+}
+
+// answer WORDS...: the answer to the next question a command asks (the words joined by spaces).
+int answer(Console&, StepLine& line) {
+    if (line.count == 0) return stepError(line, "answer takes an entry, a text, yes, no or cancel", 2);
+    std::string words;
+    for (int i = 0; i < line.count; ++i) words += std::string(i ? " " : "") + line.words.take();
+    platform::queueAnswer(words);
+    return 0;
+}
+
+// status: the status line's message while it lasts.
+int status(Console&, StepLine& line) {
+    if (line.count != 0) return stepError(line, "status takes nothing", 2);
+    std::string text = statusText();
+    if (!text.empty()) std::printf("%s\n", text.c_str());
+    return 0;
+}
+
+// undo, redo: the Edit menu's commands; each prints the name of the step it took back or did again.
+template <bool Undo>
+int undoOrRedo(Console&, StepLine& line) {
+    if (line.count != 0) return stepError(line, Undo ? "undo takes nothing" : "redo takes nothing", 2);
+    std::string name = Undo ? editorActions.undoName() : editorActions.redoName();
+    if (!(Undo ? editorActions.undo() : editorActions.redo())) {
+        std::string why = statusText();
+        std::fprintf(stderr, "orvale-tool script: line %d: %s\n", line.number,
+                     !why.empty() ? why.c_str() : Undo ? "nothing to undo" : "nothing to redo");
+        return 0;
+    }
+    std::printf("%s\n", name.c_str());
+    return 0;
+}
+
+// The console shows no message boxes: a box is a question the answer steps answer (Yes when
+// "yes" is queued), and a box with only OK goes to standard error.
+platform::MessageAnswer boxAsQuestion(const char* text, const char* caption, platform::MessageButtons buttons,
+                                      platform::MessageIcon) {
+    platform::Question question;
+    question.kind = buttons == platform::MessageButtons::YesNo ? platform::QuestionKind::YesNo
+                                                               : platform::QuestionKind::Notice;
+    question.message = text;
+    question.caption = caption;
+    bool yes = platform::ask(question).given;
+    if (buttons != platform::MessageButtons::YesNo) return platform::MessageAnswer::Ok;
+    return yes ? platform::MessageAnswer::Yes : platform::MessageAnswer::No;
+}
+
 const Step kSteps[] = {
     {"self", setSlot<&ScriptContext::self>, "self ID|-"},
     {"sequenceExecutor", setSlot<&ScriptContext::sequenceExecutor>, "sequenceExecutor ID|-"},
@@ -377,6 +465,13 @@ const Step kSteps[] = {
     {"camera", camera, "camera"},
     {"windows", windows, "windows"},
     {"click", click, "click WINDOW BUTTON"},
+    {"select", select, "select ID..."},
+    {"selection", selection, "selection"},
+    {"menu", menu, "menu MENU [SUBMENU] ITEM"},
+    {"answer", answer, "answer WORDS..."},
+    {"status", status, "status"},
+    {"undo", undoOrRedo<true>, "undo"},
+    {"redo", undoOrRedo<false>, "redo"},
 };
 
 const Step* stepNamed(const char* name) {
@@ -421,6 +516,11 @@ int cmdScript(ToolArgs args) {
     CreateGameTextWindows();
     seedRandom(1);
     startHeadlessClock();
+    // The editor works on the loaded level as in the program; its questions are answered by the
+    // answer steps.
+    frameState.levelLoaded = true;
+    startEditorOnLoadedLevel();
+    platform::setMessageBoxHandler(boxAsQuestion);
     Console console;
     // Warnings about the steps name the file and line they are on.
     const char* text = steps.c_str();

@@ -216,9 +216,8 @@ std::string programWindow(const ChildProcess& orvale) {
     });
 }
 
-// Chooses a level on the start screen and loads it as a user does; returns the window's title once
-// it counts objects drawn, or "" when the level did not show in time.
-std::string loadFromTheStartScreen(const std::string& window, const Rectangle& placed, const LevelChoiceClicks& clicks) {
+// Waits for the start screen and chooses the level and Load there, as a user does.
+void chooseOnTheStartScreen(const std::string& window, const Rectangle& placed, const LevelChoiceClicks& clicks) {
     // The title runs from the window's first second, the start screen only once the loading screen is
     // done: clicks before it would be lost.
     waitFor(10000, [&] {
@@ -227,6 +226,12 @@ std::string loadFromTheStartScreen(const std::string& window, const Rectangle& p
     });
     clickAt(window, clicks.name);
     clickAt(window, clicks.load);
+}
+
+// Chooses a level on the start screen and loads it as a user does; returns the window's title once
+// it counts objects drawn, or "" when the level did not show in time.
+std::string loadFromTheStartScreen(const std::string& window, const Rectangle& placed, const LevelChoiceClicks& clicks) {
+    chooseOnTheStartScreen(window, placed, clicks);
     // The title counts the objects drawn once the level is shown.
     return waitFor(20000, [&] {
         std::string name = xdotool({"getwindowname", window});
@@ -235,11 +240,34 @@ std::string loadFromTheStartScreen(const std::string& window, const Rectangle& p
     });
 }
 
-TEST_P(ProgramWithRenderer, LoadsADemoLevelFromTheStartScreenAndShowsIt) {
-    TempDir folder;
+// Holds a key down long enough for a frame to see it: a key released within the same message pump
+// counts as never pressed.
+void pressKey(const std::string& key) {
+    xdotool({"keydown", key});
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    xdotool({"keyup", key});
+}
+
+// A working folder whose settings point at the demo game, with more settings after them.
+void writeDemoSettings(const TempDir& folder, const std::string& extraSettings) {
     folder.write("settings.txt", "GAME_DIR \"" + std::string(ORVALE_DEMO_DIR) + "\"\nSCREEN_SIZE " +
                                      std::to_string(kScreenWidth) + " " + std::to_string(kScreenHeight) +
-                                     "\nVSYNC 0\nRENDERER " + std::to_string(GetParam()) + "\n");
+                                     "\nVSYNC 0\n" + extraSettings);
+}
+
+// Finds the program's window, waits for its start screen and chooses Greenvale and Load there;
+// "" when the window never showed.
+std::string loadGreenvale(ChildProcess& orvale, const LevelChoiceClicks& clicks, Rectangle* placed) {
+    std::string window = programWindow(orvale);
+    if (window.empty()) return "";
+    *placed = windowGeometry(window);
+    chooseOnTheStartScreen(window, *placed, clicks);
+    return window;
+}
+
+TEST_P(ProgramWithRenderer, LoadsADemoLevelFromTheStartScreenAndShowsIt) {
+    TempDir folder;
+    writeDemoSettings(folder, "RENDERER " + std::to_string(GetParam()) + "\n");
     LevelChoiceClicks clicks = clicksToLoad(ORVALE_DEMO_DIR, "Greenvale.lvl");
     ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(), {});
     std::string window = programWindow(orvale);
@@ -262,6 +290,92 @@ TEST_P(ProgramWithRenderer, LoadsADemoLevelFromTheStartScreenAndShowsIt) {
         EXPECT_GT(int(sky & 0xFF), int(sky >> 16 & 0xFF)) << std::hex << sky << " in " << path;
     }
     // Closing now would ask whether to quit; the test ends the program instead.
+}
+
+// The editor around a loaded level: the menu bar along the top, hidden and shown again by
+// Backspace; with gameplay shortcuts F opens the "List selection" chooser, which Esc cancels while
+// the program goes on.
+TEST_F(Program, TheEditorsMenuBarAndKeysRunOnALoadedLevel) {
+    TempDir folder;
+    writeDemoSettings(folder, "RENDERER 2\nENABLE_GAMEPLAY_SHORTCUTS 1\n");
+    LevelChoiceClicks clicks = clicksToLoad(ORVALE_DEMO_DIR, "Greenvale.lvl");
+    ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(), {});
+    Rectangle placed;
+    std::string window = loadGreenvale(orvale, clicks, &placed);
+    ASSERT_FALSE(window.empty()) << orvale.standardError();
+    std::string title = waitFor(20000, [&] {
+        std::string name = xdotool({"getwindowname", window});
+        size_t odpf = name.find(" - ODPF: ");
+        return odpf != std::string::npos && std::atoi(name.c_str() + odpf + 9) > 0 ? name : "";
+    });
+    ASSERT_FALSE(title.empty()) << orvale.standardError();
+
+    // The menu bar: Dear ImGui's menu bar colour along the top rows.
+    constexpr uint32_t kMenuBar = 0x242424;
+    auto menuBarPixels = [&] {
+        std::optional<Screenshot> shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, 16);
+        return shot ? shot->count(kMenuBar, 3) : -1;
+    };
+    auto waitForMenuBar = [&](bool shown) {
+        return waitFor(5000, [&] {
+            int pixels = menuBarPixels();
+            return pixels < 0 || (shown ? pixels > kScreenWidth * 4 : pixels < kScreenWidth) ? "yes" : "";
+        });
+    };
+    if (menuBarPixels() < 0) GTEST_SKIP() << "the screen cannot be read";
+    EXPECT_FALSE(waitForMenuBar(true).empty()) << menuBarPixels();
+    if (auto shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight)) shot->save("editor_menu_bar");
+    // Keys reach the window that has the focus (events sent to a window directly are ignored).
+    xdotool({"windowfocus", "--sync", window});
+    pressKey("BackSpace");
+    EXPECT_FALSE(waitForMenuBar(false).empty()) << "Backspace did not hide the menu bar: " << menuBarPixels();
+    pressKey("BackSpace");
+    EXPECT_FALSE(waitForMenuBar(true).empty()) << "Backspace did not show the menu bar again";
+
+    // F: "Control client..." asks in the modal chooser, a window with the active title bar's colour;
+    // Esc cancels it (and does not quit) and the program goes on.
+    constexpr uint32_t kActiveTitle = 0x294A7A;
+    auto titlePixels = [&] {
+        std::optional<Screenshot> shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight);
+        return shot ? shot->count(kActiveTitle, 4) : -1;
+    };
+    pressKey("f");
+    EXPECT_FALSE(waitFor(5000, [&] { return titlePixels() > 3000 ? "shown" : ""; }).empty()) << "no chooser";
+    if (auto shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight)) shot->save("editor_list_chooser");
+    pressKey("Escape");
+    EXPECT_FALSE(waitFor(5000, [&] { return titlePixels() < 500 ? "gone" : ""; }).empty()) << "the chooser stayed";
+
+    // O: the prompt window asks for an id; typed and confirmed with Enter, the object is selected
+    // and the status line shows it on its dark blue band. Del deletes it (the band goes with the
+    // selection), Ctrl+Z brings it back with the notice "Undone: Delete selection" on a red band.
+    auto statusBand = [&]() -> std::string {
+        std::optional<Screenshot> shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight);
+        if (!shot) return "unreadable";
+        uint32_t band = shot->mean({0, kScreenHeight - 18, kScreenWidth, 16});
+        int red = int(band >> 16 & 0xFF), green = int(band >> 8 & 0xFF), blue = int(band & 0xFF);
+        if (blue > green + 30 && blue > red + 30) return "selection";
+        if (red > green + 30 && red > blue + 30) return "notice";
+        return "none";
+    };
+    auto waitForBand = [&](const std::string& band) {
+        return waitFor(5000, [&] {
+            std::string seen = statusBand();
+            return seen == band || seen == "unreadable" ? seen : "";
+        });
+    };
+    pressKey("o");
+    EXPECT_FALSE(waitFor(5000, [&] { return titlePixels() > 3000 ? "shown" : ""; }).empty()) << "no prompt";
+    xdotool({"type", "--delay", "120", "1013"});
+    pressKey("Return");
+    EXPECT_EQ(waitForBand("selection"), "selection") << "no selection on the status line";
+    pressKey("Delete");
+    EXPECT_EQ(waitForBand("none"), "none") << "Del left the selection";
+    xdotool({"keydown", "ctrl"});
+    pressKey("z");
+    xdotool({"keyup", "ctrl"});
+    EXPECT_EQ(waitForBand("notice"), "notice") << "Ctrl+Z showed no notice";
+    if (auto shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight)) shot->save("editor_undone");
+    EXPECT_FALSE(orvale.waitForExit(300).has_value()) << orvale.standardError();
 }
 
 // The first and last column in which the start screen's title bar shows, or nothing.

@@ -3,6 +3,7 @@
 // clicks that select, and right clicks that give the current command.
 
 #include "editor/ingame_interface.h"
+#include "editor/selection_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ class InGameInterfaceTest : public CommandTest {
         input = InputState{};
         scenePicking = ScenePicking{};
         frameState.selectionSummary.clear();
-        createGuiRoot(leftClickInView, nullptr, rightClickInView, nullptr);
+        createGuiRoot(editorLeftClick, nullptr, rightClickInView, nullptr);
         createCommandButtons();
     }
     void TearDown() override {
@@ -113,23 +114,26 @@ TEST_F(InGameInterfaceTest, AButtonGivesItsCommandToEverySelectedObject) {
     EXPECT_TRUE(object(13)->orderQueue.empty()) << "the Hut does not offer Go";
 }
 
+// A left click in the view starts afresh with the object under the mouse; with Shift it keeps the
+// selection and toggles that object; a click on nothing clears it.
 TEST_F(InGameInterfaceTest, LeftClicksInTheViewSelect) {
-    clickInView(leftClickInView, 21);
+    clickInView(editorLeftClick, 21);
     EXPECT_EQ(selectedIds(), std::vector<uint32_t>{21});
     EXPECT_EQ(frameState.selectionSummary, "Object ID 21, CHARACTER \"Walker\"");
-    clickInView(leftClickInView, 11);
-    EXPECT_EQ(selectedIds(), std::vector<uint32_t>{11}) << "a click without Ctrl starts afresh";
-    input.keyHeld[platform::KeyControl] = 1;
-    clickInView(leftClickInView, 21);
+    clickInView(editorLeftClick, 11);
+    EXPECT_EQ(selectedIds(), std::vector<uint32_t>{11}) << "a click without Shift starts afresh";
+    input.keyHeld[platform::KeyShift] = 1;
+    clickInView(editorLeftClick, 21);
     EXPECT_EQ(selectedIds(), (std::vector<uint32_t>{11, 21}));
-    clickInView(leftClickInView, 11);
-    EXPECT_EQ(selectedIds(), std::vector<uint32_t>{21}) << "Ctrl takes a selected object out";
-    clickInView(leftClickInView, 0);
-    EXPECT_EQ(selectedIds(), std::vector<uint32_t>{21}) << "Ctrl and nothing under the mouse";
-    input.keyHeld[platform::KeyControl] = 0;
-    clickInView(leftClickInView, 0);
+    clickInView(editorLeftClick, 11);
+    EXPECT_EQ(selectedIds(), std::vector<uint32_t>{21}) << "Shift takes a selected object out";
+    clickInView(editorLeftClick, 0);
+    EXPECT_EQ(selectedIds(), std::vector<uint32_t>{21}) << "Shift and nothing under the mouse";
+    input.keyHeld[platform::KeyShift] = 0;
+    clickInView(editorLeftClick, 0);
     EXPECT_TRUE(selectedIds().empty());
     EXPECT_EQ(frameState.selectionSummary, "");
+    sceneRequests.dragging = false;
 }
 
 TEST_F(InGameInterfaceTest, ARightClickGivesTheCurrentCommandToTheGround) {

@@ -1,0 +1,7 @@
+#pragma once
+// The program's answers to the questions of platform/questions.h: the modal "List selection"
+// chooser and the save-file dialog drawn with the tool windows, and yes/no message boxes. While one
+// is open the frame loop stands still: only messages are pumped and the dialog is drawn.
+
+// Installs the windows as the answerer of every question (start-up, once the window exists).
+void installQuestionWindows();
