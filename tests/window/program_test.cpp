@@ -570,8 +570,7 @@ TEST_F(Program, ASelectedPeasantIsToldToWalkWhereTheGroundIsRightClicked) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     xdotool({"mouseup", "3"});
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    // The command's start sequence runs at the click and says who was told to walk. (Walking itself
-    // needs the game to run; the console and unit tests show the walk.)
+    // The command's start sequence runs at the click and says who was told to walk.
     std::string told = waitFor(10000, [&] {
         std::string out = orvale.standardOutput();
         return out.find("Walking") != std::string::npos ? out : "";
@@ -583,6 +582,15 @@ TEST_F(Program, ASelectedPeasantIsToldToWalkWhereTheGroundIsRightClicked) {
     }
     EXPECT_NE(told.find("\"Walking\":  " + std::to_string(walk.peasant) + " (1 objs.)"), std::string::npos)
         << told;
+
+    // P starts the game; the peasant walks to the clicked point and says so when it is there.
+    pressKey("p");
+    std::string arrived = waitFor(60000, [&] {
+        std::string out = orvale.standardOutput();
+        return out.find("\"Arrived\"") != std::string::npos ? out : "";
+    });
+    EXPECT_NE(arrived.find("\"Arrived\":  " + std::to_string(walk.peasant) + " (1 objs.)"), std::string::npos)
+        << orvale.standardOutput() << orvale.standardError();
 }
 
 }  // namespace

@@ -36,12 +36,12 @@ ORDER "Go There"
 	USE_TASK "Go There"
 END_ORDER
 
+// A walk ends when its last destination is reached; the order ends with its only task.
 TASK "Go There"
 	CLASS_TYPE MOVE
-	MOVEMENT_COMPLETED_SEQUENCE
+	TERMINATION_SEQUENCE
 		ACTION TRACE_FINDER_RESULTS "Arrived" FINDER_SELF
-		ACTION TERMINATE_THIS_ORDER
-	END_MOVEMENT_COMPLETED_SEQUENCE
+	END_TERMINATION_SEQUENCE
 END_TASK
 
 // The soldier and the ferryman took their blueprint from the peasant before these lines.
