@@ -6,7 +6,23 @@
 #include <cstdint>
 #include <string>
 
+// The tool that presses in the 3D view go to. The terrain editor's tools and the city creator share
+// one selector; with Default a left click selects objects.
+enum EditorTool : int {
+    kToolDefault = 0,
+    kToolTexture = 1,
+    kToolElevate = 2,
+    kToolLakeAdd = 3,
+    kToolLakeRemove = 4,
+    kToolLakeMove = 5,
+    kToolFlatten = 6,
+    kToolCity = 7,
+    kToolEqualize = 10,
+    kToolAutotile = 47,
+};
+
 struct EditorState {
+    int tool = kToolDefault;
     // The tool windows, all closed at start.
     bool objectInformation = false;
     bool levelInformation = false;

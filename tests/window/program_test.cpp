@@ -30,12 +30,9 @@
 #include "tests/window/gl_window.h"
 #include "tests/support/screenshot.h"
 
+#include "tests/window/program_driver.h"
+
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
 
 // A working folder with settings.txt and a game folder with a language file, the font and cursors
 // start-up loads, and two saved games.
@@ -54,62 +51,6 @@ class ProgramFolder {
 
   private:
     TempDir folder;
-};
-
-std::string xdotool(const std::vector<std::string>& arguments) {
-    std::vector<std::string> command = {"xdotool"};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    return commandOutput(command);
-}
-
-// Polls until probe gives a non-empty answer or the time is up.
-std::string waitFor(int timeoutMs, const std::function<std::string()>& probe) {
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        std::string answer = probe();
-        if (!answer.empty() || Clock::now() > deadline) return answer;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
-// Reads where things are on the start screen in a client area of the program's size: the same code
-// lays it out here on the null renderer, listing the game in gameDir (none when empty).
-template <typename Read>
-auto onTheStartScreen(const std::string& gameDir, Read read) {
-    Settings saved = settings;
-    settings = Settings{};
-    settings.screenSize[0] = kScreenWidth;
-    settings.screenSize[1] = kScreenHeight;
-    if (!gameDir.empty()) {
-        settings.gameDir = gameDir;
-        mountArchives("data.qxp");
-    }
-    NULLRenderer null;
-    renderer = &null;
-    ScriptedMessages quiet;
-    createToolWindowContext();
-    ImGui::GetIO().IniFilename = nullptr;
-    StartScreenDriver driver;
-    driver.settle();
-    auto found = read(driver);
-    destroyToolWindowContext();
-    renderer = nullptr;
-    unmountArchives();
-    settings = saved;
-    return found;
-}
-
-// Where the start screen's "Exit" button is.
-ImVec2 exitButtonOfTheStartScreen() {
-    return onTheStartScreen("", [](StartScreenDriver& driver) { return driver.buttonCentre("Exit"); });
-}
-
-class Program : public testing::Test {
-  protected:
-    void SetUp() override {
-        if (!haveDisplay()) GTEST_SKIP() << "no display (./test.sh starts Xvfb)";
-        if (!haveTool("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    }
 };
 
 // Direct3D 9 (RENDERER 1, the default) and OpenGL 1 (RENDERER 2) in the program's own window.
@@ -174,96 +115,6 @@ TEST_F(Program, ClosingTheWindowOnTheStartScreenEndsItWithoutAQuestion) {
         << "RENDERER 5 is Direct3D 9, no fallback: " << orvale.standardOutput();
 }
 
-struct Rectangle {
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-// Where the display puts a window, from xdotool.
-Rectangle windowGeometry(const std::string& window) {
-    Rectangle r;
-    std::string geometry = xdotool({"getwindowgeometry", "--shell", window});
-    std::sscanf(geometry.c_str(), "WINDOW=%*d\nX=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &r.x, &r.y, &r.width, &r.height);
-    return r;
-}
-
-// Where a user clicks on the demo game's start screen to choose a level and load it.
-struct LevelChoiceClicks {
-    ImVec2 name, load;
-};
-LevelChoiceClicks clicksToLoad(const std::string& gameDir, const std::string& level) {
-    return onTheStartScreen(gameDir, [&](StartScreenDriver& driver) {
-        std::vector<std::string> names = driver.listedNames();
-        auto row = std::find(names.begin(), names.end(), level);
-        EXPECT_NE(row, names.end()) << level << " is not listed";
-        return LevelChoiceClicks{driver.listedNameCentre(int(row - names.begin())), driver.buttonCentre("Load")};
-    });
-}
-
-void clickAt(const std::string& window, ImVec2 at) {
-    xdotool({"mousemove", "--window", window, std::to_string(int(at.x)), std::to_string(int(at.y))});
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    xdotool({"mousedown", "1"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    xdotool({"mouseup", "1"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-}
-
-// The program's window once its title shows the frame rate, or "" when none came up in time.
-std::string programWindow(const ChildProcess& orvale) {
-    return waitFor(10000, [&] {
-        std::string found = xdotool({"search", "--all", "--pid", std::to_string(orvale.pid()), "--name", "FPS"});
-        return found.substr(0, found.find('\n'));
-    });
-}
-
-// Waits for the start screen and chooses the level and Load there, as a user does.
-void chooseOnTheStartScreen(const std::string& window, const Rectangle& placed, const LevelChoiceClicks& clicks) {
-    // The title runs from the window's first second, the start screen only once the loading screen is
-    // done: clicks before it would be lost.
-    waitFor(10000, [&] {
-        std::optional<Screenshot> shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight);
-        return !shot || shot->count(0x294A7A, 4) > 3000 ? "shown" : "";
-    });
-    clickAt(window, clicks.name);
-    clickAt(window, clicks.load);
-}
-
-// Chooses a level on the start screen and loads it as a user does; returns the window's title once
-// it counts objects drawn, or "" when the level did not show in time.
-std::string loadFromTheStartScreen(const std::string& window, const Rectangle& placed, const LevelChoiceClicks& clicks) {
-    chooseOnTheStartScreen(window, placed, clicks);
-    // The title counts the objects drawn once the level is shown.
-    return waitFor(20000, [&] {
-        std::string name = xdotool({"getwindowname", window});
-        size_t odpf = name.find(" - ODPF: ");
-        return odpf != std::string::npos && std::atoi(name.c_str() + odpf + 9) > 0 ? name : "";
-    });
-}
-
-// Holds a key down long enough for a frame to see it: a key released within the same message pump
-// counts as never pressed.
-void pressKey(const std::string& key) {
-    xdotool({"keydown", key});
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    xdotool({"keyup", key});
-}
-
-// A working folder whose settings point at the demo game, with more settings after them.
-void writeDemoSettings(const TempDir& folder, const std::string& extraSettings) {
-    folder.write("settings.txt", "GAME_DIR \"" + std::string(ORVALE_DEMO_DIR) + "\"\nSCREEN_SIZE " +
-                                     std::to_string(kScreenWidth) + " " + std::to_string(kScreenHeight) +
-                                     "\nVSYNC 0\n" + extraSettings);
-}
-
-// Finds the program's window, waits for its start screen and chooses Greenvale and Load there;
-// "" when the window never showed.
-std::string loadGreenvale(ChildProcess& orvale, const LevelChoiceClicks& clicks, Rectangle* placed) {
-    std::string window = programWindow(orvale);
-    if (window.empty()) return "";
-    *placed = windowGeometry(window);
-    chooseOnTheStartScreen(window, *placed, clicks);
-    return window;
-}
 
 TEST_P(ProgramWithRenderer, LoadsADemoLevelFromTheStartScreenAndShowsIt) {
     TempDir folder;

@@ -1,0 +1,107 @@
+#pragma once
+// Drives the real program on the display as a user does, for the window tests: xdotool for keys,
+// clicks and window names, the start screen laid out on the null renderer to know where to click,
+// and the demo game's settings.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "files/filesystem.h"
+#include "render/renderer_null.h"
+#include "shell/settings.h"
+#include "shell/tool_windows.h"
+#include "tests/support/scripted_input.h"
+#include "tests/support/start_screen_driver.h"
+#include "tests/support/temp_dir.h"
+#include "tests/window/child_process.h"
+#include "tests/window/gl_window.h"
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+
+// Window tests skip without a display or xdotool.
+class Program : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!haveDisplay()) GTEST_SKIP() << "no display (./test.sh starts Xvfb)";
+        if (!haveTool("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    }
+};
+
+std::string xdotool(const std::vector<std::string>& arguments);
+
+// Polls until probe gives a non-empty answer or the time is up.
+std::string waitFor(int timeoutMs, const std::function<std::string()>& probe);
+
+// Reads where things are on the start screen in a client area of the program's size: the same code
+// lays it out here on the null renderer, listing the game in gameDir (none when empty).
+template <typename Read>
+auto onTheStartScreen(const std::string& gameDir, Read read) {
+    Settings saved = settings;
+    settings = Settings{};
+    settings.screenSize[0] = kScreenWidth;
+    settings.screenSize[1] = kScreenHeight;
+    if (!gameDir.empty()) {
+        settings.gameDir = gameDir;
+        mountArchives("data.qxp");
+    }
+    NULLRenderer null;
+    renderer = &null;
+    ScriptedMessages quiet;
+    createToolWindowContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    StartScreenDriver driver;
+    driver.settle();
+    auto found = read(driver);
+    destroyToolWindowContext();
+    renderer = nullptr;
+    unmountArchives();
+    settings = saved;
+    return found;
+}
+
+// Where the start screen's "Exit" button is.
+ImVec2 exitButtonOfTheStartScreen();
+
+struct Rectangle {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Where the display puts a window, from xdotool.
+Rectangle windowGeometry(const std::string& window);
+
+// Where a user clicks on the demo game's start screen to choose a level and load it.
+struct LevelChoiceClicks {
+    ImVec2 name, load;
+};
+
+LevelChoiceClicks clicksToLoad(const std::string& gameDir, const std::string& level);
+
+void clickAt(const std::string& window, ImVec2 at);
+
+// The program's window once its title shows the frame rate, or "" when none came up in time.
+std::string programWindow(const ChildProcess& orvale);
+
+// Waits for the start screen and chooses the level and Load there, as a user does.
+void chooseOnTheStartScreen(const std::string& window, const Rectangle& placed, const LevelChoiceClicks& clicks);
+
+// Chooses a level on the start screen and loads it as a user does; returns the window's title once
+// it counts objects drawn, or "" when the level did not show in time.
+std::string loadFromTheStartScreen(const std::string& window, const Rectangle& placed, const LevelChoiceClicks& clicks);
+
+// Holds a key down long enough for a frame to see it: a key released within the same message pump
+// counts as never pressed.
+void pressKey(const std::string& key);
+
+// A working folder whose settings point at the demo game, with more settings after them.
+void writeDemoSettings(const TempDir& folder, const std::string& extraSettings);
+
+// Finds the program's window, waits for its start screen and chooses Greenvale and Load there;
+// "" when the window never showed.
+std::string loadGreenvale(ChildProcess& orvale, const LevelChoiceClicks& clicks, Rectangle* placed);
