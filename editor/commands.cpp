@@ -7,6 +7,7 @@
 #include "editor/actions.h"
 #include "editor/editor.h"
 #include "editor/prompts.h"
+#include "editor/terrain_editor.h"
 #include "platform/window.h"
 #include "render/scene.h"
 #include "shell/frame_loop.h"
@@ -305,4 +306,6 @@ void drawMainMenu() {
 void drawEditorWindows() {
     drawPromptWindow();
     drawAbout();
+    drawTerrainEditorWindow();
+    drawMinimapWindow();
 }

@@ -3,6 +3,7 @@
 #include "editor/actions.h"
 #include "editor/prompts.h"
 #include "editor/selection.h"
+#include "editor/terrain_editor.h"
 #include "platform/system.h"
 #include "savegame/savegame.h"
 #include "shell/frame_loop.h"
@@ -25,6 +26,7 @@ void refreshSelectionText() {
 
 void startEditorOnLoadedLevel() {
     editor = EditorState{};
+    forgetTerrainTextureSelection();
     editor.currentFile = levelFile.path;
     editorActions.clear();
     forgetWorldAtStart();

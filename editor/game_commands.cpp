@@ -30,24 +30,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "orvale";
 constexpr float kMetresPerTile = 5.0f;
-
-bool askYesNo(const char* text) {
-    platform::Question question;
-    question.kind = platform::QuestionKind::YesNo;
-    question.message = text;
-    question.caption = kCaption;
-    return platform::ask(question).given;
-}
-
-void warn(const char* text) {
-    platform::Question question;
-    question.kind = platform::QuestionKind::Notice;
-    question.message = text;
-    question.caption = kCaption;
-    platform::ask(question);
-}
 
 bool endsWithoutCase(const std::string& text, const char* ending) {
     size_t length = std::strlen(ending);

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "editor/editor.h"
 #include "editor/selection.h"
+#include "editor/terrain_editor.h"
 #include "gameset/gameset.h"
 #include "orders/command_runtime.h"
 #include "gameset/order_definitions.h"
@@ -122,6 +124,8 @@ int currentCommand() {
 }
 
 void rightClickInView(GEContainer*, int, int, void*) {
+    // The terrain editor's tools take the right button themselves (picking, lowering).
+    if (isTerrainTool(editor.tool)) return;
     if (!settings.enableGameplayShortcuts || current < 0) return;
     int mode = rightClickMode(input.keyHeld[platform::KeyControl], input.keyHeld[platform::KeyShift]);
     const TerrainPoint& ground = scenePicking.terrainPoint;

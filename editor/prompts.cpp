@@ -51,6 +51,22 @@ int preselectedPlayer(size_t count) {
 
 }  // namespace
 
+bool askYesNo(const char* text) {
+    platform::Question question;
+    question.kind = platform::QuestionKind::YesNo;
+    question.message = text;
+    question.caption = "orvale";
+    return platform::ask(question).given;
+}
+
+void warn(const char* text) {
+    platform::Question question;
+    question.kind = platform::QuestionKind::Notice;
+    question.message = text;
+    question.caption = "orvale";
+    platform::ask(question);
+}
+
 int chooseFromList(const std::vector<std::string>& entries, const char* message, int preselected) {
     platform::Answer answer = askList(entries, message, preselected);
     if (!answer.given || answer.index < 0 || size_t(answer.index) >= entries.size()) return -1;

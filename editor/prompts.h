@@ -34,6 +34,11 @@ int chooseCommand(const char* message, const std::vector<ObjectHandle>& objects)
 // Appends one entry per client state: its player's name, or "<PLAYER object removed>".
 void listClients(std::vector<std::string>& entries);
 
+// A yes/no box with the caption "orvale": whether Yes was answered.
+bool askYesNo(const char* text);
+// A warning box with the caption "orvale" and OK.
+void warn(const char* text);
+
 // ---- The prompt window ----
 
 // Opening replaces a prompt still open; its action never runs.

@@ -5,6 +5,7 @@
 #include "editor/actions.h"
 #include "editor/editor.h"
 #include "editor/selection.h"
+#include "editor/terrain_editor.h"
 #include "gameset/gameset.h"
 #include "platform/window.h"
 #include "render/scene.h"
@@ -40,6 +41,11 @@ void toggleHovered() {
 }  // namespace
 
 void editorLeftClick(GEContainer*, int, int, void*) {
+    if (isTerrainTool(editor.tool)) {
+        const TerrainPoint& ground = scenePicking.terrainPoint;
+        if (ground.rayMeetsMap && ground.inPlayableArea) ToolPress(ground.point.x, ground.point.z, input.mouseY);
+        return;
+    }
     sceneRequests.placement.definition = nullptr;
     if (input.keyHeld[platform::KeyControl]) {
         const TerrainPoint& ground = scenePicking.terrainPoint;

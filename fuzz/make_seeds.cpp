@@ -14,6 +14,7 @@
 #include "fuzz/map_fuzz_data.h"
 #include "fuzz/model_fuzz_data.h"
 #include "images/bitmap.h"
+#include "terrain/terrain.h"
 #include "tests/support/qxp_builder.h"
 
 namespace {
@@ -179,6 +180,25 @@ void qxmSeeds() {
 std::string trnLine(int x, int z, const char* group, int id, int rotation) {
     return "X\t" + std::to_string(x) + "\tZ\t" + std::to_string(z) + "\tGROUP\t\"" + group + "\"\tID\t" +
            std::to_string(id) + "\tROTATION\t" + std::to_string(rotation) + "\tXFLIP\t1\tZFLIP\t0\n";
+}
+
+// Heightmaps as the terrain editor puts them on the clipboard: 8-bit grey, and a 24-bit copy.
+void dibSeeds() {
+    allocateMap(4, 2);
+    for (size_t i = 0; i < terrain.heightValues.size(); ++i) setHeightValue(i, uint8_t(i * 17));
+    std::vector<uint8_t> grey = encodeHeightmapDib();
+    seed("dib_fuzz", "grey8", grey);
+    std::vector<uint8_t> rgb(grey.begin(), grey.begin() + 40);
+    rgb[14] = 24;
+    rgb[32] = rgb[33] = 0;
+    for (uint32_t k = 0; k < 3; ++k) {
+        for (uint32_t m = 0; m < 5; ++m)
+            for (int channel = 0; channel < 3; ++channel) rgb.push_back(uint8_t(k * 40 + m * 3 + channel));
+        rgb.insert(rgb.end(), 1, 0);
+    }
+    seed("dib_fuzz", "rgb24", rgb);
+    terrain = Terrain{};
+    terrainHeightGrid = {};
 }
 
 void scenarioSeeds() {
@@ -369,6 +389,7 @@ int main(int argc, char** argv) {
     gameSetSeeds();
     qxmSeeds();
     scenarioSeeds();
+    dibSeeds();
     levelSeeds("level_fuzz");
     levelSaveSeeds();
     fontSeeds();

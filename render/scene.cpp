@@ -352,10 +352,8 @@ void DrawScene(const SceneFrame& frame) {
     scenePicking.hovered = walk.candidate;
 
     if (settings.meshBatching) drawBatchedPass(camera.viewProjection);
-    if (settings.enableGameplayShortcuts) {
-        scenePicking.terrainPoint = pickTerrain(ray);
-        drawPlacementPreviews(camera.viewProjection);
-    }
+    if (settings.enableGameplayShortcuts || sceneRequests.terrainPointWanted) scenePicking.terrainPoint = pickTerrain(ray);
+    if (settings.enableGameplayShortcuts) drawPlacementPreviews(camera.viewProjection);
     if (sceneRequests.view.showTerrain && terrain.loaded()) drawTerrainPasses(frame, camera);
     if (settings.fog) renderer->DisableFog();
 }

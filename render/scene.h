@@ -38,6 +38,8 @@ struct SceneRequests {
     bool dragging = false;
     int dragX = 0, dragY = 0;
     PlacementPreview placement;
+    // The terrain editor's tools need the ground under the mouse even without gameplay shortcuts.
+    bool terrainPointWanted = false;
 };
 extern SceneRequests sceneRequests;
 
@@ -48,7 +50,7 @@ struct ScenePicking {
     ObjectHandle hovered;
     float hoverDepth = -1.0f;  // projected depth of this frame's candidate, −1 when none
     std::vector<ObjectHandle> insideRectangle;
-    TerrainPoint terrainPoint;  // only with gameplay shortcuts on
+    TerrainPoint terrainPoint;  // with gameplay shortcuts on, or when terrainPointWanted
     int objectsDrawn = 0;       // ODPF
 };
 extern ScenePicking scenePicking;

@@ -6,6 +6,7 @@
 #include "editor/ingame_interface.h"
 #include "editor/commands.h"
 #include "editor/selection_tool.h"
+#include "editor/terrain_editor.h"
 #include "gameset/gameset.h"
 #include "orders/game_time.h"
 #include "platform/system.h"
@@ -155,6 +156,7 @@ void runFramePass() {
     runCommandKeys();
     applyMouseCamera();
     endRubberBandWhenReleased();
+    updateTerrainTool();
     if (settings.enableGameplayShortcuts) runGameplayKeys();
 }
 

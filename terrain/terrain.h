@@ -190,6 +190,70 @@ inline void setHeightValue(size_t index, uint8_t value) {
     terrain.heights[index] = float(value) * terrain.heightScale;
 }
 
+// ---- Editing -------------------------------------------------------------------------------------
+
+// A grid corner (height tools) or a tile (texture tools).
+struct GridCell {
+    int column, row;
+    bool operator==(const GridCell& other) const { return column == other.column && row == other.row; }
+};
+
+enum BrushShape { kBrushSquare = 0, kBrushCircle = 1 };
+
+// Whether a brush of that size and shape around (centreColumn, centreRow) covers (column, row): the
+// square from centre − size div 2 to centre − size div 2 + size − 1; with the circle only the cells
+// whose offsets (dc, dr) satisfy dc² + dr² ≤ (size div 2)².
+bool brushCovers(int centreColumn, int centreRow, int size, int shape, int column, int row);
+// The cells such a brush covers that lie in [0, columns) × [0, rows), row by row.
+std::vector<GridCell> brushCells(int centreColumn, int centreRow, int size, int shape, int columns, int rows);
+
+// Height values of grid corners: each cell + delta, held within 0 to 255 (the heights follow).
+void raiseCorners(const std::vector<GridCell>& cells, int delta);
+void flattenCorners(const std::vector<GridCell>& cells, uint8_t value);
+// One smoothing pass: each cell moves one step towards the mean of its neighbours above, below, left
+// and right, read from the values before the pass. Corners on the map's border have fewer neighbours;
+// the mean is then over those they have.
+void equalizeCorners(const std::vector<GridCell>& cells);
+// Every height from its value and the height scale (after the scale or the values changed).
+void recomputeHeights();
+
+// What a tile looks like: its texture and transformation.
+struct TileLook {
+    TextureEntry* texture = nullptr;
+    uint8_t rotation = 0, xflip = 0, zflip = 0;
+    bool operator==(const TileLook& other) const {
+        return texture == other.texture && rotation == other.rotation && xflip == other.xflip && zflip == other.zflip;
+    }
+};
+TileLook lookOf(const Tile& tile);
+// Gives the tile that look (a null texture keeps its texture), keeping the part lists right.
+void setTileLook(Tile& tile, const TileLook& look);
+
+// Paints tile (column, row) with look, then re-tiles its eight neighbours from theirs: the tile
+// across each side offers the textures its border list allows there, and a neighbour of another
+// group than the painted tile takes one (at random) that every side offers.
+void autotileAt(int column, int row, const TileLook& look);
+// The looks the neighbours of tile (column, row) offer for it across the given sides (kNorth…),
+// those that every side offers; empty when the sides agree on none.
+std::vector<TileLook> offeredLooks(int column, int row, const std::vector<int>& sides);
+
+// The lake covering tile (column, row), or -1.
+int lakeAt(int column, int row);
+// Adds a lake on the tile, 2.5 above the mean of its corners, and floods; returns its index.
+int addLakeAt(int column, int row);
+// Deletes a lake and floods again.
+void removeLake(int index);
+
+// The heightmap as a device-independent bitmap (a 40-byte header, a grey palette of 256 entries, rows
+// bottom-up padded to 4 bytes), as the clipboard carries it.
+std::vector<uint8_t> encodeHeightmapDib();
+enum class DibRead { Ok, NotABitmap, WrongSize, Unsupported };
+// Reads such a bitmap of 8, 24 or 32 bits into (width + 1) × (height + 1) height values (row 0
+// first); a pixel's value is the mean of its three colour bytes. Every size and offset is checked
+// against the bytes held: a damaged bitmap is NotABitmap, never read past its end.
+DibRead decodeHeightmapDib(const uint8_t* bytes, size_t size, uint32_t columns, uint32_t rows,
+                           std::vector<uint8_t>& values);
+
 // ---- Scenario files (SNR + TRN) -----------------------------------------------------------------
 
 // What an SNR file says besides its tiles and heights.

@@ -24,8 +24,10 @@
 #include "editor/commands.h"
 #include "editor/editor.h"
 #include "editor/selection.h"
+#include "editor/terrain_editor.h"
 #include "gameset/gameset.h"
 #include "orders/command_runtime.h"
+#include "platform/clipboard.h"
 #include "platform/questions.h"
 #include "platform/system.h"
 #include "shell/frame_loop.h"
@@ -424,6 +426,323 @@ int undoOrRedo(Console&, StepLine& line) {
     return 0;
 }
 
+// ---- The terrain editor ----
+// The mouse over the terrain is a point in world metres; the console keeps the mouse's row for lake
+// drags and the last point the mouse was at.
+struct ConsoleMouse {
+    float x = 0.0f, z = 0.0f;
+    int y = 0;
+};
+ConsoleMouse consoleMouse;
+
+bool parseFloat(const char* word, float* value) {
+    char* end = nullptr;
+    *value = std::strtof(word, &end);
+    return *word && *end == '\0' && std::isfinite(*value);
+}
+
+bool parseInt(const char* word, long* value) {
+    char* end = nullptr;
+    *value = std::strtol(word, &end, 10);
+    return *word && *end == '\0';
+}
+
+bool parseOnOff(const char* word, bool* value) {
+    if (std::strcmp(word, "on") == 0) return *value = true, true;
+    if (std::strcmp(word, "off") == 0) return *value = false, true;
+    return false;
+}
+
+bool needMap(StepLine& line, int* error) {
+    if (terrain.loaded()) return true;
+    *error = stepError(line, "the level has no map", 1);
+    return false;
+}
+
+// tool MODE [SIZE] [square|circle]
+int tool(Console&, StepLine& line) {
+    constexpr const char* kUsage =
+        "tool takes default, texture, autotile, elevate, flatten, equalize, lake-add, lake-move or lake-remove, a "
+        "brush size and square or circle";
+    static const std::pair<const char*, int> kModes[] = {
+        {"default", kToolDefault},    {"texture", kToolTexture},     {"autotile", kToolAutotile},
+        {"elevate", kToolElevate},    {"flatten", kToolFlatten},     {"equalize", kToolEqualize},
+        {"lake-add", kToolLakeAdd},   {"lake-move", kToolLakeMove},  {"lake-remove", kToolLakeRemove},
+    };
+    if (line.count < 1 || line.count > 3) return stepError(line, kUsage, 2);
+    const char* name = line.words.take();
+    int mode = -1;
+    for (const auto& known : kModes)
+        if (std::strcmp(known.first, name) == 0) mode = known.second;
+    long size = terrainTools.brushSize;
+    if (mode < 0 || (line.count >= 2 && (!parseInt(line.words.take(), &size) || size < 1 || size > 100000)))
+        return stepError(line, kUsage, 2);
+    int shape = terrainTools.brushShape;
+    if (line.count == 3) {
+        const char* word = line.words.take();
+        if (std::strcmp(word, "square") != 0 && std::strcmp(word, "circle") != 0) return stepError(line, kUsage, 2);
+        shape = std::strcmp(word, "circle") == 0 ? kBrushCircle : kBrushSquare;
+    }
+    endTerrainStroke();
+    editor.tool = mode;
+    terrainTools.brushSize = int(size);
+    terrainTools.brushShape = shape;
+    return 0;
+}
+
+// texture "GROUP" ID [ROTATION XFLIP ZFLIP]
+int texture(Console&, StepLine& line) {
+    constexpr const char* kUsage = "texture takes a group, an id and, optionally, a rotation, an x-flip and a z-flip";
+    if (line.count != 2 && line.count != 5) return stepError(line, kUsage, 2);
+    const char* groupName = line.words.take();
+    long id = 0, transformation[3] = {0, 0, 0};
+    if (!parseInt(line.words.take(), &id)) return stepError(line, kUsage, 2);
+    for (int i = 0; line.count == 5 && i < 3; ++i)
+        if (!parseInt(line.words.take(), &transformation[i])) return stepError(line, kUsage, 2);
+    TextureGroup* group = textureDatabase.findGroup(groupName);
+    TextureEntry* entry = group ? group->find(int32_t(id)) : nullptr;
+    if (!entry) return stepError(line, ("no texture " + std::to_string(id) + " in \"" + groupName + "\"").c_str(), 1);
+    terrainTools.group = group;
+    terrainTools.texture = entry;
+    if (line.count == 5) {
+        terrainTools.rotation = int(transformation[0] & 3);
+        terrainTools.xflip = int(transformation[1] & 1);
+        terrainTools.zflip = int(transformation[2] & 1);
+    }
+    return 0;
+}
+
+// randomize textures|transformation on|off
+int randomize(Console&, StepLine& line) {
+    constexpr const char* kUsage = "randomize takes textures or transformation, and on or off";
+    if (line.count != 2) return stepError(line, kUsage, 2);
+    const char* what = line.words.take();
+    bool on = false;
+    if (!parseOnOff(line.words.take(), &on)) return stepError(line, kUsage, 2);
+    if (std::strcmp(what, "textures") == 0)
+        terrainTools.randomizeTextures = on;
+    else if (std::strcmp(what, "transformation") == 0)
+        terrainTools.randomizeTransformation = on;
+    else
+        return stepError(line, kUsage, 2);
+    return 0;
+}
+
+int floodfill(Console&, StepLine& line) {
+    if (line.count != 1 || !parseOnOff(line.words.take(), &terrainTools.floodfill))
+        return stepError(line, "floodfill takes on or off", 2);
+    return 0;
+}
+
+bool readPoint(StepLine& line) {
+    float x = 0.0f, z = 0.0f;
+    if (!parseFloat(line.words.take(), &x) || !parseFloat(line.words.take(), &z)) return false;
+    consoleMouse.x = x;
+    consoleMouse.z = z;
+    return true;
+}
+
+// press X Z: the left button goes down over the terrain point (X, Z).
+int press(Console&, StepLine& line) {
+    int error = 0;
+    if (line.count != 2 || !readPoint(line)) return stepError(line, "press takes a point X Z", 2);
+    if (!needMap(line, &error)) return error;
+    ToolPress(consoleMouse.x, consoleMouse.z, consoleMouse.y);
+    return 0;
+}
+
+// hold X Z [FRAMES] [left|right]: frames with the button held over the point.
+int hold(Console&, StepLine& line) {
+    constexpr const char* kUsage = "hold takes a point X Z, a number of frames and left or right";
+    int error = 0;
+    if (line.count < 2 || line.count > 4 || !readPoint(line)) return stepError(line, kUsage, 2);
+    long frames = 1;
+    bool right = false;
+    if (line.count >= 3 && (!parseInt(line.words.take(), &frames) || frames < 0 || frames > 100000))
+        return stepError(line, kUsage, 2);
+    if (line.count == 4) {
+        const char* button = line.words.take();
+        if (std::strcmp(button, "left") != 0 && std::strcmp(button, "right") != 0) return stepError(line, kUsage, 2);
+        right = std::strcmp(button, "right") == 0;
+    }
+    if (!needMap(line, &error)) return error;
+    for (long i = 0; i < frames; ++i)
+        (right ? ToolHoldRight : ToolHoldLeft)(consoleMouse.x, consoleMouse.z, consoleMouse.y);
+    return 0;
+}
+
+// release: both buttons up; the stroke becomes one step.
+int release(Console&, StepLine& line) {
+    if (line.count != 0) return stepError(line, "release takes nothing", 2);
+    endTerrainStroke();
+    return 0;
+}
+
+// drag DY: the mouse moves DY pixels down with the left button held, over the same point.
+int drag(Console&, StepLine& line) {
+    long dy = 0;
+    int error = 0;
+    if (line.count != 1 || !parseInt(line.words.take(), &dy) || dy < -1000000 || dy > 1000000)
+        return stepError(line, "drag takes a number of pixels", 2);
+    if (!needMap(line, &error)) return error;
+    consoleMouse.y += int(dy);
+    ToolHoldLeft(consoleMouse.x, consoleMouse.z, consoleMouse.y);
+    return 0;
+}
+
+void printTerrainInfo() {
+    std::printf("name %s\npath %s\nsize %u %u\nedge %u\nscale %g\n", terrain.mapName.c_str(),
+                terrain.mapPath.c_str(), terrain.width, terrain.height, terrain.edge, double(terrain.heightScale));
+    std::printf("sun %06X\nfog %06X\nsunvector %g %g %g\nsky %s\n", terrain.sunColour, terrain.fogColour,
+                double(terrain.sunVector[0]), double(terrain.sunVector[1]), double(terrain.sunVector[2]),
+                terrain.skyDirectory.c_str());
+    std::printf("level map %s\n", levelFile.mapName.c_str());
+}
+
+void printLakes() {
+    for (const Lake& lake : terrain.lakes)
+        std::printf("lake %.3f %.3f %.3f\n", double(lake.x), double(lake.level), double(lake.z));
+    std::printf("lakes %zu\n", terrain.lakes.size());
+}
+
+// terrain heights|tiles|water C R W H: a block of corners or tiles, a row a line.
+int printBlock(StepLine& line, const char* what) {
+    long block[4] = {0, 0, 0, 0};
+    for (long& value : block)
+        if (!parseInt(line.words.take(), &value)) return stepError(line, "a block takes COLUMN ROW WIDTH HEIGHT", 2);
+    bool corners = std::strcmp(what, "heights") == 0;
+    long columns = long(terrain.width) + (corners ? 1 : 0), rows = long(terrain.height) + (corners ? 1 : 0);
+    if (block[0] < 0 || block[1] < 0 || block[2] < 1 || block[3] < 1 || block[0] + block[2] > columns ||
+        block[1] + block[3] > rows)
+        return stepError(line, "the block lies outside the map", 1);
+    for (long row = block[1]; row < block[1] + block[3]; ++row) {
+        for (long column = block[0]; column < block[0] + block[2]; ++column) {
+            const char* separator = column == block[0] ? "" : " ";
+            if (corners) {
+                std::printf("%s%u", separator, terrain.heightValues[size_t(row * columns + column)]);
+                continue;
+            }
+            const Tile& tile = terrain.tile(uint32_t(column), uint32_t(row));
+            if (std::strcmp(what, "water") == 0)
+                std::printf("%s%d", separator, tile.lake);
+            else
+                std::printf("%s%s:%d:%u%u%u", separator, tile.texture ? tile.texture->group->name.c_str() : "-",
+                            tile.texture ? tile.texture->id : 0, tile.rotation, tile.xflip, tile.zflip);
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
+
+bool readColour(StepLine& line, uint32_t* colour) {
+    *colour = 0;
+    for (int i = 0; i < 3; ++i) {
+        long channel = 0;
+        if (!parseInt(line.words.take(), &channel) || channel < 0 || channel > 255) return false;
+        *colour = *colour << 8 | uint32_t(channel);
+    }
+    return true;
+}
+
+// terrain set FIELD VALUE...: a property as the window's field sets it.
+int setProperty(StepLine& line) {
+    constexpr const char* kUsage =
+        "terrain set takes name TEXT, edge N, scale X, sun R G B, fog R G B, sunvector X Y Z or sky PATH";
+    if (line.count < 3) return stepError(line, kUsage, 2);
+    const char* field = line.words.take();
+    int values = line.count - 2;
+    if (std::strcmp(field, "name") == 0 && values == 1) {
+        std::string name = line.words.take();
+        if (name.size() > 126) return stepError(line, "a map name has at most 126 characters", 2);
+        editTerrain("Map name", [&name] { terrain.mapName = name; });
+    } else if (std::strcmp(field, "sky") == 0 && values == 1) {
+        std::string sky = line.words.take();
+        if (sky.size() > 254) return stepError(line, "a sky path has at most 254 characters", 2);
+        editTerrain("Skybox", [&sky] { terrain.skyDirectory = sky; });
+    } else if (std::strcmp(field, "edge") == 0 && values == 1) {
+        long edge = 0;
+        if (!parseInt(line.words.take(), &edge)) return stepError(line, kUsage, 2);
+        if (!setMapEdge(edge)) std::fprintf(stderr, "orvale-tool script: line %d: edge %ld refused\n", line.number, edge);
+    } else if (std::strcmp(field, "scale") == 0 && values == 1) {
+        float scale = 0.0f;
+        if (!parseFloat(line.words.take(), &scale)) return stepError(line, kUsage, 2);
+        setHeightScale(scale);
+    } else if ((std::strcmp(field, "sun") == 0 || std::strcmp(field, "fog") == 0) && values == 3) {
+        uint32_t colour = 0;
+        if (!readColour(line, &colour)) return stepError(line, kUsage, 2);
+        bool sun = std::strcmp(field, "sun") == 0;
+        editTerrain(sun ? "Sun color" : "Fog color", [sun, colour] { (sun ? terrain.sunColour : terrain.fogColour) = colour; });
+    } else if (std::strcmp(field, "sunvector") == 0 && values == 3) {
+        float vector[3];
+        for (float& value : vector)
+            if (!parseFloat(line.words.take(), &value)) return stepError(line, kUsage, 2);
+        editTerrain("Sun vector", [&vector] { std::copy(vector, vector + 3, terrain.sunVector); });
+    } else {
+        return stepError(line, kUsage, 2);
+    }
+    return 0;
+}
+
+// terrain save snr|qxm NAME, new W H, open PATH, set FIELD VALUE..., copy, paste, info, lakes,
+// heights|tiles|water C R W H.
+int terrainStep(Console&, StepLine& line) {
+    constexpr const char* kUsage =
+        "terrain takes save snr|qxm NAME, new W H, open PATH, set FIELD VALUE..., copy, paste, info, lakes, or "
+        "heights|tiles|water C R W H";
+    if (line.count < 1) return stepError(line, kUsage, 2);
+    std::string verb = line.words.take();
+    int error = 0;
+    if (verb == "new" && line.count == 3) {
+        long width = 0, height = 0;
+        if (!parseInt(line.words.take(), &width) || !parseInt(line.words.take(), &height))
+            return stepError(line, kUsage, 2);
+        newTerrainMap(width, height);
+        return 0;
+    }
+    if (verb == "open" && line.count == 2) {
+        openTerrainMap(line.words.take());
+        return 0;
+    }
+    if (!needMap(line, &error)) return error;
+    if (verb == "save" && line.count == 3) {
+        std::string format = line.words.take();
+        if (format != "snr" && format != "qxm") return stepError(line, kUsage, 2);
+        std::string name = line.words.take();
+        editTerrain("Map name", [&name] { terrain.mapName = name; });
+        saveTerrainMap(format == "qxm");
+    } else if (verb == "set") {
+        return setProperty(line);
+    } else if (verb == "copy" && line.count == 1) {
+        copyHeightmap();
+    } else if (verb == "paste" && line.count == 1) {
+        pasteHeightmap();
+    } else if (verb == "info" && line.count == 1) {
+        printTerrainInfo();
+    } else if (verb == "lakes" && line.count == 1) {
+        printLakes();
+    } else if ((verb == "heights" || verb == "tiles" || verb == "water") && line.count == 5) {
+        return printBlock(line, verb.c_str());
+    } else {
+        return stepError(line, kUsage, 2);
+    }
+    return 0;
+}
+
+// clipboard FILE: the file's bytes become the clipboard's bitmap; clipboard - empties it.
+int clipboard(Console&, StepLine& line) {
+    if (line.count != 1) return stepError(line, "clipboard takes a file, or - to empty it", 2);
+    const char* path = line.words.take();
+    if (std::strcmp(path, "-") == 0) {
+        platform::clearClipboard();
+        return 0;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return stepError(line, ("cannot read \"" + std::string(path) + "\"").c_str(), 1);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    platform::setClipboardBitmap(bytes);
+    return 0;
+}
+
 // The console shows no message boxes: a box is a question the answer steps answer (Yes when
 // "yes" is queued), and a box with only OK goes to standard error.
 platform::MessageAnswer boxAsQuestion(const char* text, const char* caption, platform::MessageButtons buttons,
@@ -472,6 +791,16 @@ const Step kSteps[] = {
     {"status", status, "status"},
     {"undo", undoOrRedo<true>, "undo"},
     {"redo", undoOrRedo<false>, "redo"},
+    {"tool", tool, "tool MODE [SIZE] [square|circle]"},
+    {"texture", texture, "texture GROUP ID [ROTATION XFLIP ZFLIP]"},
+    {"randomize", randomize, "randomize textures|transformation on|off"},
+    {"floodfill", floodfill, "floodfill on|off"},
+    {"press", press, "press X Z"},
+    {"hold", hold, "hold X Z [FRAMES] [left|right]"},
+    {"release", release, "release"},
+    {"drag", drag, "drag DY"},
+    {"terrain", terrainStep, "terrain VERB ..."},
+    {"clipboard", clipboard, "clipboard FILE|-"},
 };
 
 const Step* stepNamed(const char* name) {
