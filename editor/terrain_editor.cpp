@@ -1,8 +1,10 @@
 #include "editor/terrain_editor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "editor/actions.h"
 #include "editor/editor.h"

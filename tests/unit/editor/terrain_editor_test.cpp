@@ -64,7 +64,9 @@ TEST_F(TerrainEditorTest, TheBrushHighlightMarksWhatEachModeWouldChange) {
         terrainTools.brushShape = c.shape;
         updateTerrainTool();
         EXPECT_EQ(terrainDrawing.brush.shown, c.shown) << c.why;
-        if (c.shown) EXPECT_EQ(terrainDrawing.brush.cornerMarkers, c.corners) << c.why;
+        if (c.shown) {
+            EXPECT_EQ(terrainDrawing.brush.cornerMarkers, c.corners) << c.why;
+        }
         EXPECT_EQ(marked(), c.tiles) << c.why;
         EXPECT_EQ(sceneRequests.terrainPointWanted, isTerrainTool(c.tool)) << c.why;
     }
