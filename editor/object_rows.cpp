@@ -1,0 +1,160 @@
+#include "editor/object_rows.h"
+
+#include <imgui.h>
+
+#include <cstdio>
+
+#include "editor/editor.h"
+#include "editor/selection.h"
+#include "gameset/gameset.h"
+#include "world/world.h"
+
+std::vector<GameObject*> playerObjects() {
+    std::vector<GameObject*> players;
+    if (!world.level) return players;
+    for (GameObject* child : world.level->children)
+        if (child->objectClass() == kPlayer) players.push_back(child);
+    return players;
+}
+
+std::string objectRowText(const GameObject& object) {
+    char text[512];
+    std::snprintf(text, sizeof text, "%u: %s \"%s\"", unsigned(object.id), objectClassName(object.objectClass()),
+                  object.definition->name.c_str());
+    return text;
+}
+
+std::string playerRowText(const GameObject& player) {
+    return nameAsUtf8(player) + " (" + std::to_string(player.id) + ")";
+}
+
+std::string utf8FromCodeUnits(const std::u16string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t c = text[i];
+        bool pair = c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
+        if (pair) c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::u16string codeUnitsFromUtf8(const std::string& text) {
+    std::u16string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        unsigned char lead = static_cast<unsigned char>(text[i]);
+        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        uint32_t c = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+        bool wellFormed = length > 0 && i + size_t(length) <= text.size();
+        for (int k = 1; wellFormed && k < length; ++k) {
+            unsigned char next = static_cast<unsigned char>(text[i + size_t(k)]);
+            wellFormed = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (!wellFormed || c > 0x10FFFF) {
+            out += char16_t(lead);
+            ++i;
+            continue;
+        }
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out += char16_t(0xD800 + (c >> 10));
+            out += char16_t(0xDC00 + (c & 0x3FF));
+        } else {
+            out += char16_t(c);
+        }
+        i += size_t(length);
+    }
+    return out;
+}
+
+std::string nameAsUtf8(const GameObject& object) {
+    return object.name ? utf8FromCodeUnits(*object.name) : std::string();
+}
+
+PaletteColour paletteColour(int colourIndex) {
+    static const PaletteColour kPalette[kPaletteColours] = {
+        {0.5f, 0.25f, 0.25f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f, 1.0f},
+        {0.0f, 1.0f, 0.0f, 1.0f},   {1.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 0.5f, 0.0f, 1.0f}, {0.0f, 1.0f, 1.0f, 1.0f},
+    };
+    return kPalette[colourIndex >= 0 && colourIndex < kPaletteColours ? colourIndex : 0];
+}
+
+void clickObjectRow(GameObject* object, bool shift) {
+    if (!object) return;
+    if (!shift) clearSelection();
+    if (object->flags & kFlagSelected)
+        deselectObject(object);
+    else
+        selectObject(object);
+    refreshSelectionText();
+}
+
+namespace {
+
+// A selectable line whose left and right clicks toggle the object. The id keeps rows of objects
+// with the same text apart.
+bool selectableRow(GameObject& object, const std::string& text) {
+    ImGui::PushID(int(object.id));
+    ImGui::PushID(object.slot);
+    bool selected = (object.flags & kFlagSelected) != 0;
+    bool clicked = ImGui::Selectable(text.c_str(), selected);
+    if (!clicked && ImGui::IsItemHovered() && ImGui::IsMouseClicked(ImGuiMouseButton_Right)) clicked = true;
+    ImGui::PopID();
+    ImGui::PopID();
+    if (clicked) clickObjectRow(&object, ImGui::GetIO().KeyShift);
+    return clicked;
+}
+
+ImVec4 imColour(int colourIndex) {
+    PaletteColour colour = paletteColour(colourIndex);
+    return ImVec4(colour.r, colour.g, colour.b, colour.a);
+}
+
+}  // namespace
+
+bool drawObjectRow(GameObject& object) {
+    return selectableRow(object, objectRowText(object));
+}
+
+void drawSwatch(int colourIndex) {
+    ImGui::ColorButton("##swatch", imColour(colourIndex), ImGuiColorEditFlags_NoTooltip, ImVec2(12, 12));
+}
+
+bool drawPlayerRow(GameObject& player) {
+    ImGui::PushID(player.slot);
+    drawSwatch(player.colourIndex);
+    ImGui::PopID();
+    ImGui::SameLine();
+    return selectableRow(player, playerRowText(player));
+}
+
+GameObject* playerCombo(const char* label, const GameObject* current) {
+    std::string preview = current ? playerRowText(*current) : "Click me to select a player.";
+    GameObject* chosen = nullptr;
+    if (!ImGui::BeginCombo(label, preview.c_str())) return nullptr;
+    for (GameObject* player : playerObjects()) {
+        ImGui::PushID(player->slot);
+        drawSwatch(player->colourIndex);
+        ImGui::SameLine();
+        if (ImGui::Selectable(playerRowText(*player).c_str(), player == current)) chosen = player;
+        ImGui::PopID();
+    }
+    ImGui::EndCombo();
+    return chosen;
+}
