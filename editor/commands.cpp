@@ -6,6 +6,8 @@
 
 #include "editor/actions.h"
 #include "editor/editor.h"
+#include "editor/level_windows.h"
+#include "editor/object_information.h"
 #include "editor/prompts.h"
 #include "platform/window.h"
 #include "render/scene.h"
@@ -305,4 +307,7 @@ void drawMainMenu() {
 void drawEditorWindows() {
     drawPromptWindow();
     drawAbout();
+    drawObjectInformationWindow();
+    drawLevelTreeWindow();
+    drawLevelInformationWindow();
 }

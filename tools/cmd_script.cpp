@@ -42,6 +42,7 @@
 #include "shell/random.h"
 #include "text/reading_position.h"
 #include "tools/commands.h"
+#include "tools/inspector_steps.h"
 #include "world/world.h"
 
 namespace {
@@ -424,6 +425,17 @@ int undoOrRedo(Console&, StepLine& line) {
     return 0;
 }
 
+// set ID FIELD VALUE..., level FIELD VALUE...: one field of an object or of the level, as the
+// inspector windows change it (tools/cmd_inspector.cpp).
+template <int (*Run)(const std::vector<std::string>&, std::string*)>
+int inspectorStep(Console&, StepLine& line) {
+    std::vector<std::string> words;
+    for (int i = 0; i < line.count; ++i) words.push_back(line.words.take());
+    std::string error;
+    int code = Run(words, &error);
+    return code ? stepError(line, error.c_str(), code) : 0;
+}
+
 // The console shows no message boxes: a box is a question the answer steps answer (Yes when
 // "yes" is queued), and a box with only OK goes to standard error.
 platform::MessageAnswer boxAsQuestion(const char* text, const char* caption, platform::MessageButtons buttons,
@@ -472,6 +484,8 @@ const Step kSteps[] = {
     {"status", status, "status"},
     {"undo", undoOrRedo<true>, "undo"},
     {"redo", undoOrRedo<false>, "redo"},
+    {"set", inspectorStep<runSetStep>, "set ID FIELD VALUE..."},
+    {"level", inspectorStep<runLevelStep>, "level FIELD VALUE..."},
 };
 
 const Step* stepNamed(const char* name) {
