@@ -12,6 +12,7 @@
 #include "editor/object_rows.h"
 #include "editor/selection.h"
 #include "gameset/gameset.h"
+#include "text/code_units.h"
 #include "orders/game_time.h"
 #include "savegame/savegame.h"
 #include "world/world.h"
@@ -35,13 +36,6 @@ bool setName(std::optional<std::u16string>& to, const std::string& utf8) {
 
 bool aliasDeclared(int alias) {
     return alias >= 0 && size_t(alias) < world.aliasMembers.size();
-}
-
-std::vector<GameObject*> selectedObjects() {
-    std::vector<GameObject*> objects;
-    for (ObjectHandle handle : world.editorSelection)
-        if (GameObject* object = resolve(handle)) objects.push_back(object);
-    return objects;
 }
 
 bool isSelected(ObjectHandle handle) {
@@ -93,7 +87,7 @@ void addSelectionToAlias(int alias) {
     if (!aliasDeclared(alias)) return;
     performEdit("Add selection to alias", [&] {
         bool added = false;
-        for (GameObject* object : selectedObjects())
+        for (GameObject* object : resolvedSelection())
             if (!isInAlias(object, alias)) {
                 addToAlias(object, alias);
                 added = true;
@@ -106,7 +100,7 @@ void removeSelectionFromAlias(int alias) {
     if (!aliasDeclared(alias)) return;
     performEdit("Remove selection from alias", [&] {
         bool removed = false;
-        for (GameObject* object : selectedObjects())
+        for (GameObject* object : resolvedSelection())
             while (isInAlias(object, alias)) {
                 removeFromAlias(object, alias);
                 removed = true;

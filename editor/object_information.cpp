@@ -13,6 +13,7 @@
 #include "editor/object_rows.h"
 #include "editor/selection.h"
 #include "gameset/gameset.h"
+#include "text/code_units.h"
 #include "gameset/order_definitions.h"
 #include "shell/frame_loop.h"
 #include "world/world.h"
@@ -39,9 +40,8 @@ bool setFloats(float* to, const float* from, int count) {
 }
 
 std::vector<GameObject*> otherSelectedObjects(const GameObject* object) {
-    std::vector<GameObject*> others;
-    for (ObjectHandle handle : world.editorSelection)
-        if (GameObject* other = resolve(handle); other && other != object) others.push_back(other);
+    std::vector<GameObject*> others = resolvedSelection();
+    std::erase(others, object);
     return others;
 }
 

@@ -16,11 +16,8 @@ std::string objectRowText(const GameObject& object);
 // "Meadowfolk (1001)": the name as UTF-8 and the id.
 std::string playerRowText(const GameObject& player);
 
-// An object's name as UTF-8 (empty without one), and a UTF-8 text as a name's code units. Text
-// that is not well formed keeps each stray byte as one code unit.
+// An object's name as UTF-8 (empty without one).
 std::string nameAsUtf8(const GameObject& object);
-std::u16string codeUnitsFromUtf8(const std::string& text);
-std::string utf8FromCodeUnits(const std::u16string& text);
 
 // The player colour of a palette index as RGBA; indices outside the palette take colour 0.
 struct PaletteColour {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/console_script.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -15,12 +16,10 @@ namespace {
 const std::string kDemo = ORVALE_DEMO_DIR;
 const std::string kGreenvale = "Save_Games\\Greenvale.lvl";
 // Printed between the worlds a run dumps, so that the output splits into them.
-const char* const kMark = "eval CONSTANT 424242\n";
-const std::string kMarkLine = "424242.0000\n";
+const char* const kMark = kConsoleMark;
 
 ProcessResult script(const std::string& steps, const TempDir& cwd) {
-    cwd.write("steps.txt", steps);
-    return runTool({"--game-dir", kDemo, "script", kGreenvale, cwd.path() + "/steps.txt"}, cwd.path());
+    return runConsole(steps, cwd.path(), kDemo, kGreenvale);
 }
 
 ProcessResult script(const std::string& steps) {
@@ -29,14 +28,7 @@ ProcessResult script(const std::string& steps) {
 }
 
 std::vector<std::string> splitAtMarks(const std::string& out) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t mark = out.find(kMarkLine, start);
-        parts.push_back(out.substr(start, mark == std::string::npos ? std::string::npos : mark - start));
-        if (mark == std::string::npos) return parts;
-        start = mark + kMarkLine.size();
-    }
+    return splitAtConsoleMarks(out);
 }
 
 // The printed line of the object with the id: "\tBUILDING 1012 ...".

@@ -43,12 +43,7 @@ TEST_F(Program, AnObjectSelectedByAClickShowsItsFieldsInObjectInformation) {
     Rectangle placed;
     std::string window = loadGreenvale(orvale, load, &placed);
     ASSERT_FALSE(window.empty()) << orvale.standardError();
-    std::string title = waitFor(20000, [&] {
-        std::string name = xdotool({"getwindowname", window});
-        size_t odpf = name.find(" - ODPF: ");
-        return odpf != std::string::npos && std::atoi(name.c_str() + odpf + 9) > 0 ? name : "";
-    });
-    ASSERT_FALSE(title.empty()) << orvale.standardError();
+    ASSERT_FALSE(titleOnceObjectsAreDrawn(window, 20000).empty()) << orvale.standardError();
     auto contents = [&]() -> int {
         std::optional<Screenshot> shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight);
         return shot ? bluishPixels(*shot, kObjectInformationContents) : -1;

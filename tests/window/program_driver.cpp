@@ -107,6 +107,14 @@ std::string loadGreenvale(ChildProcess& orvale, const LevelChoiceClicks& clicks,
     return window;
 }
 
+std::string titleOnceObjectsAreDrawn(const std::string& window, int timeoutMs) {
+    return waitFor(timeoutMs, [&] {
+        std::string name = xdotool({"getwindowname", window});
+        size_t odpf = name.find(" - ODPF: ");
+        return odpf != std::string::npos && std::atoi(name.c_str() + odpf + 9) > 0 ? name : "";
+    });
+}
+
 ObjectClick clickToSelectInGreenvale(std::initializer_list<uint32_t> ids, const std::vector<Rectangle>& avoid) {
     Settings saved = settings;
     settings = Settings{};

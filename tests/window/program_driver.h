@@ -107,6 +107,10 @@ void writeDemoSettings(const TempDir& folder, const std::string& extraSettings);
 // "" when the window never showed.
 std::string loadGreenvale(ChildProcess& orvale, const LevelChoiceClicks& clicks, Rectangle* placed);
 
+// The window's title once it counts objects drawn ("... - ODPF: N" with N > 0), or "" when that
+// did not come in time.
+std::string titleOnceObjectsAreDrawn(const std::string& window, int timeoutMs);
+
 // Where a click in Greenvale's start view (the program's client size) selects one of the objects:
 // the middle of the picking sphere of the first of them that the scene's picking would find there
 // (no nearer sphere in the way) and that lies outside the rectangles to avoid (tool windows, the
