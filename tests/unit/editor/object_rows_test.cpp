@@ -23,6 +23,7 @@ TEST_F(ObjectRowsTest, RowsNameTheObjectAndPlayersListEveryPlayerChildOfTheLevel
     side->name = u"Hill\u00E9 \"guard\"";
     EXPECT_EQ(objectRowText(*make(kCharacter, "Walker", side, 7)), "7: CHARACTER \"Walker\"");
     EXPECT_EQ(playerRowText(*side), "Hill\xC3\xA9 \"guard\" (1001)");
+    other->name.reset();
     EXPECT_EQ(playerRowText(*other), " (1002)");
     // Not only the players before the first other child: every player of the level.
     EXPECT_EQ(idsOf(playerObjects()), (std::vector<uint32_t>{1001, 1002}));
