@@ -50,6 +50,7 @@ TEST_F(Program, AnObjectSelectedByAClickShowsItsFieldsInObjectInformation) {
     };
     if (contents() < 0) GTEST_SKIP() << "the screen cannot be read";
 
+    std::optional<Screenshot> scene = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight);
     xdotool({"windowfocus", "--sync", window});
     pressKey("F4");
     // The window with nothing selected: one line of text, no sections. Its title bar shows.
@@ -70,9 +71,16 @@ TEST_F(Program, AnObjectSelectedByAClickShowsItsFieldsInObjectInformation) {
         shot->save("object_information_" + std::to_string(object.id));
     EXPECT_EQ(filled, "filled") << "object " << object.id << " clicked at " << object.at.x << ", " << object.at.y
                                 << "; blue pixels " << contents() << " (" << empty << " before)";
-    // F4 again closes it.
+    // F4 again closes it: the view shows there again as it did before the window opened (but for
+    // the selected object's box).
+    auto differenceFromTheScene = [&]() -> double {
+        std::optional<Screenshot> shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight);
+        return shot && scene ? compareRegion(*scene, *shot, kObjectInformationContents).mean : -1.0;
+    };
+    double open = differenceFromTheScene();
     pressKey("F4");
-    EXPECT_FALSE(waitFor(5000, [&] { return contents() < 500 ? "closed" : ""; }).empty());
+    EXPECT_FALSE(waitFor(5000, [&] { return differenceFromTheScene() < open / 4 ? "closed" : ""; }).empty())
+        << differenceFromTheScene() << " against " << open << " while open";
     EXPECT_FALSE(orvale.waitForExit(300).has_value()) << orvale.standardError();
 }
 
