@@ -13,11 +13,14 @@ ActionManager editorActions;
 namespace {
 
 // The world as text, and what the text does not carry that the editor keeps across an undo: the
-// selection (by ids) and which client is controlled.
+// selection (by ids), which client is controlled, and the level header's game set and map paths
+// (restoring keeps the loaded game set and map, so the text's lines for them are read past).
 struct WorldState {
     std::string text;
     std::vector<uint32_t> selectedIds;
     int controlledClient = -1;  // index in the client states, -1 none
+    std::string gameSetPath;
+    std::string mapName;
 };
 
 WorldState captureWorld() {
@@ -27,11 +30,15 @@ WorldState captureWorld() {
         if (GameObject* object = resolve(handle)) state.selectedIds.push_back(object->id);
     for (size_t i = 0; i < world.clientStates.size(); ++i)
         if (world.clientStates[i].get() == world.controlledClient) state.controlledClient = int(i);
+    state.gameSetPath = levelFile.gameSetPath;
+    state.mapName = levelFile.mapName;
     return state;
 }
 
 void restoreWorld(const WorldState& state) {
     restoreWorldSnapshot(state.text);
+    levelFile.gameSetPath = state.gameSetPath;
+    levelFile.mapName = state.mapName;
     for (uint32_t id : state.selectedIds) selectObject(findObjectById(id));
     if (state.controlledClient >= 0 && size_t(state.controlledClient) < world.clientStates.size())
         world.controlledClient = world.clientStates[size_t(state.controlledClient)].get();

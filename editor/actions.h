@@ -44,6 +44,8 @@ class ActionManager {
     bool redo();
     // The last step done, when it is the one the next edit of that name may join; null otherwise.
     EditorAction* joinableStep(const std::string& name);
+    // The next joinable action starts a step of its own (a drag in a tool window was released).
+    void endJoining() { lastJoinable_ = false; }
     // Forgets every step (a level was loaded).
     void clear();
     size_t stepCount() const { return steps_.size(); }

@@ -6,6 +6,8 @@
 
 #include "editor/actions.h"
 #include "editor/editor.h"
+#include "editor/level_windows.h"
+#include "editor/object_information.h"
 #include "editor/prompts.h"
 #include "editor/terrain_editor.h"
 #include "platform/window.h"
@@ -319,4 +321,7 @@ void drawEditorWindows() {
     drawAbout();
     drawTerrainEditorWindow();
     drawMinimapWindow();
+    drawObjectInformationWindow();
+    drawLevelTreeWindow();
+    drawLevelInformationWindow();
 }

@@ -54,7 +54,7 @@ void runEditorKeys(KeyUse use);
 // Draws the main menu bar with Dear ImGui (inside a tool-window frame); a clicked item's command
 // waits for runChosenMenuItem.
 void drawMainMenu();
-// The editor's tool windows of this frame: the prompt window and About.
+// The editor's tool windows of this frame: the prompt window, About and the open tool windows.
 void drawEditorWindows();
 
 // The commands that are more than a toggle, for the table and for tests.

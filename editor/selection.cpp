@@ -21,6 +21,13 @@ void deselectObject(GameObject* object) {
                     selection.end());
 }
 
+std::vector<GameObject*> resolvedSelection() {
+    std::vector<GameObject*> objects;
+    for (ObjectHandle handle : world.editorSelection)
+        if (GameObject* object = resolve(handle)) objects.push_back(object);
+    return objects;
+}
+
 void clearSelection() {
     for (ObjectHandle handle : world.editorSelection)
         if (GameObject* object = resolve(handle)) object->flags &= ~kFlagSelected;

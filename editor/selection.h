@@ -4,6 +4,7 @@
 // scene draws exactly what the list holds.
 
 #include <string>
+#include <vector>
 
 struct GameObject;
 
@@ -11,6 +12,8 @@ struct GameObject;
 void selectObject(GameObject* object);
 // Removes the object's handles and clears its flag; nothing when it is not selected.
 void deselectObject(GameObject* object);
+// The selected objects that still resolve, in selection order.
+std::vector<GameObject*> resolvedSelection();
 // Clears the flag of every selected object that still resolves and empties the list.
 void clearSelection();
 // Drops the handles that no longer resolve, then describes what is left: "" for nothing,

@@ -17,13 +17,6 @@ namespace {
 
 constexpr float kAlignedStep = 2.5f;
 
-std::vector<GameObject*> selected() {
-    std::vector<GameObject*> objects;
-    for (ObjectHandle handle : world.editorSelection)
-        if (GameObject* object = resolve(handle)) objects.push_back(object);
-    return objects;
-}
-
 // 2.5 × truncate((v + 1.25) ÷ 2.5): the nearest multiple of 2.5 for positions on the map.
 float aligned(float value) {
     return kAlignedStep * std::trunc((value + kAlignedStep / 2.0f) / kAlignedStep);
@@ -73,7 +66,7 @@ void moveSelectionBy(float dx, float dz) {
     performEdit(
         "Move selection",
         [dx, dz] {
-            std::vector<GameObject*> objects = selected();
+            std::vector<GameObject*> objects = resolvedSelection();
             for (GameObject* object : objects) {
                 float* position = object->placement.position;
                 position[0] += dx;
@@ -88,7 +81,7 @@ void moveSelectionBy(float dx, float dz) {
 
 void moveSelectionTo(float x, float z) {
     performEdit("Move selection", [x, z] {
-        std::vector<GameObject*> objects = selected();
+        std::vector<GameObject*> objects = resolvedSelection();
         if (objects.empty()) return false;
         float middle[3] = {0.0f, 0.0f, 0.0f};
         for (GameObject* object : objects)

@@ -17,6 +17,7 @@
 #include "orders/orders.h"
 #include "savegame/savegame.h"
 #include "savegame/savegame_local.h"
+#include "text/code_units.h"
 #include "world/world.h"
 
 namespace {
@@ -29,11 +30,8 @@ const char* nameIn(const GrowStringList& list, int index) {
 // A 16-bit name as UTF-8 between quotes; quotes, backslashes and control characters escaped.
 std::string quoted(const std::u16string& text) {
     std::string out = "\"";
-    for (size_t i = 0; i < text.size(); ++i) {
-        uint32_t c = text[i];
-        bool pairs =
-            c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
-        if (pairs) c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    for (size_t i = 0; i < text.size();) {
+        uint32_t c = nextCodePoint(text, i);
         char buffer[16];
         if (c == '"' || c == '\\') {
             out += '\\';
@@ -41,20 +39,8 @@ std::string quoted(const std::u16string& text) {
         } else if (c < 0x20 || (c >= 0xD800 && c < 0xE000)) {
             std::snprintf(buffer, sizeof buffer, "\\u%04X", unsigned(c));
             out += buffer;
-        } else if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
         } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
+            appendUtf8(out, c);
         }
     }
     return out + "\"";

@@ -44,6 +44,7 @@
 #include "shell/random.h"
 #include "text/reading_position.h"
 #include "tools/commands.h"
+#include "tools/inspector_steps.h"
 #include "world/world.h"
 
 namespace {
@@ -741,6 +742,15 @@ int clipboard(Console&, StepLine& line) {
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     platform::setClipboardBitmap(bytes);
     return 0;
+// set ID FIELD VALUE..., level FIELD VALUE...: one field of an object or of the level, as the
+// inspector windows change it (tools/cmd_inspector.cpp).
+template <int (*Run)(const std::vector<std::string>&, std::string*)>
+int inspectorStep(Console&, StepLine& line) {
+    std::vector<std::string> words;
+    for (int i = 0; i < line.count; ++i) words.push_back(line.words.take());
+    std::string error;
+    int code = Run(words, &error);
+    return code ? stepError(line, error.c_str(), code) : 0;
 }
 
 // The console shows no message boxes: a box is a question the answer steps answer (Yes when
@@ -801,6 +811,8 @@ const Step kSteps[] = {
     {"drag", drag, "drag DY"},
     {"terrain", terrainStep, "terrain VERB ..."},
     {"clipboard", clipboard, "clipboard FILE|-"},
+    {"set", inspectorStep<runSetStep>, "set ID FIELD VALUE..."},
+    {"level", inspectorStep<runLevelStep>, "level FIELD VALUE..."},
 };
 
 const Step* stepNamed(const char* name) {

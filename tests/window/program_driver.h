@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -151,3 +152,18 @@ bool answerQuestionBox(const ChildProcess& orvale, const std::string& question, 
 // Finds the program's window, waits for its start screen and chooses Greenvale and Load there;
 // "" when the window never showed.
 std::string loadGreenvale(ChildProcess& orvale, const LevelChoiceClicks& clicks, Rectangle* placed);
+
+// The window's title once it counts objects drawn ("... - ODPF: N" with N > 0), or "" when that
+// did not come in time.
+std::string titleOnceObjectsAreDrawn(const std::string& window, int timeoutMs);
+
+// Where a click in Greenvale's start view (the program's client size) selects one of the objects:
+// the middle of the picking sphere of the first of them that the scene's picking would find there
+// (no nearer sphere in the way) and that lies outside the rectangles to avoid (tool windows, the
+// menu bar). Worked out with the program's own camera and picking on the demo level loaded here;
+// id 0 when none of them can be clicked.
+struct ObjectClick {
+    uint32_t id = 0;
+    ImVec2 at;
+};
+ObjectClick clickToSelectInGreenvale(std::initializer_list<uint32_t> ids, const std::vector<Rectangle>& avoid);
