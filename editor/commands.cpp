@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "editor/actions.h"
+#include "editor/city_creator.h"
+#include "editor/object_creation.h"
 #include "editor/editor.h"
 #include "editor/prompts.h"
 #include "platform/window.h"
@@ -305,4 +307,7 @@ void drawMainMenu() {
 void drawEditorWindows() {
     drawPromptWindow();
     drawAbout();
+    drawObjectCreationWindow();
+    drawCityCreatorWindow();
+    updatePlacementPreview();
 }

@@ -1,6 +1,8 @@
 #include "editor/editor.h"
 
 #include "editor/actions.h"
+#include "editor/city_creator.h"
+#include "editor/object_creation.h"
 #include "editor/prompts.h"
 #include "editor/selection.h"
 #include "platform/system.h"
@@ -25,6 +27,8 @@ void refreshSelectionText() {
 
 void startEditorOnLoadedLevel() {
     editor = EditorState{};
+    resetObjectCreation();
+    resetCityCreator();
     editor.currentFile = levelFile.path;
     editorActions.clear();
     forgetWorldAtStart();
