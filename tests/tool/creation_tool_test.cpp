@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/console_script.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -21,27 +22,11 @@ namespace {
 const std::string kDemo = ORVALE_DEMO_DIR;
 const std::string kGreenvale = "Save_Games\\Greenvale.lvl";
 const std::string kGreenvaleMap = "Maps\\Greenvale\\Greenvale.snr";
-// Printed between the worlds a run dumps, so that the output splits into them.
-const char* const kMark = "eval CONSTANT 424242\n";
-const std::string kMarkLine = "424242.0000\n";
 const char* const kRotate = "menu Object \"Rotate selection by 90 deg\"\n";
 
 ProcessResult script(const std::string& steps, const std::string& gameDir = kDemo,
                      const std::string& level = kGreenvale) {
-    TempDir cwd;
-    cwd.write("steps.txt", steps);
-    return runTool({"--game-dir", gameDir, "script", level, cwd.path() + "/steps.txt"}, cwd.path());
-}
-
-std::vector<std::string> splitAtMarks(const std::string& out) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t mark = out.find(kMarkLine, start);
-        parts.push_back(out.substr(start, mark == std::string::npos ? std::string::npos : mark - start));
-        if (mark == std::string::npos) return parts;
-        start = mark + kMarkLine.size();
-    }
+    return runScript(gameDir, level, steps);
 }
 
 std::string withoutNextId(const std::string& dump) {
@@ -202,6 +187,8 @@ TEST(ObjectCreationTool, RightClickCreatesTheArmedTypeOnTheBuildingGrid) {
         {"zone", "arm TERRAIN_ZONE Meadow 1001\n", 301.7, 288.2, "TERRAIN_ZONE", "Meadow", 301.7, 288.2, 0.0,
          1000, 0},
     };
+    Positions grounds;
+    std::vector<double> heights;
     for (const CreationCase& c : cases) {
         Made made = runAndCompare(
             c.setup, "rightclick " + std::to_string(c.clickX) + " " + std::to_string(c.clickZ) + "\n");
@@ -215,8 +202,13 @@ TEST(ObjectCreationTool, RightClickCreatesTheArmedTypeOnTheBuildingGrid) {
         EXPECT_NEAR(object.yaw, c.yaw, 0.006) << c.what;
         EXPECT_EQ(object.parent, c.parent) << c.what;
         EXPECT_EQ(object.colour, c.colour) << c.what;
-        EXPECT_NEAR(object.y, groundHeights({{c.x, c.z}})[0], 0.006) << c.what;
+        grounds.emplace_back(c.x, c.z);
+        heights.push_back(object.y);
     }
+    // Each stands on the ground, as the map tool reads its height there.
+    std::vector<double> expected = groundHeights(grounds);
+    ASSERT_EQ(expected.size(), heights.size());
+    for (size_t i = 0; i < heights.size(); ++i) EXPECT_NEAR(heights[i], expected[i], 0.006) << cases[i].what;
 }
 
 // A click disarms the type; with Shift held it stays armed and places copy after copy, each with

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/console_script.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -16,26 +17,10 @@ namespace {
 
 const std::string kDemo = ORVALE_DEMO_DIR;
 const std::string kGreenvale = "Save_Games\\Greenvale.lvl";
-// Printed between the worlds a run dumps, so that the output splits into them.
-const char* const kMark = "eval CONSTANT 424242\n";
-const std::string kMarkLine = "424242.0000\n";
 
 ProcessResult script(const std::string& steps, const std::string& gameDir = kDemo,
                      const std::string& level = kGreenvale) {
-    TempDir cwd;
-    cwd.write("steps.txt", steps);
-    return runTool({"--game-dir", gameDir, "script", level, cwd.path() + "/steps.txt"}, cwd.path());
-}
-
-std::vector<std::string> splitAtMarks(const std::string& out) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t mark = out.find(kMarkLine, start);
-        parts.push_back(out.substr(start, mark == std::string::npos ? std::string::npos : mark - start));
-        if (mark == std::string::npos) return parts;
-        start = mark + kMarkLine.size();
-    }
+    return runScript(gameDir, level, steps);
 }
 
 struct EditCase {

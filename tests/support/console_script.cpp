@@ -1,0 +1,20 @@
+#include "tests/support/console_script.h"
+
+#include "tests/support/temp_dir.h"
+
+ProcessResult runScript(const std::string& gameDir, const std::string& level, const std::string& steps) {
+    TempDir cwd;
+    cwd.write("steps.txt", steps);
+    return runTool({"--game-dir", gameDir, "script", level, cwd.path() + "/steps.txt"}, cwd.path());
+}
+
+std::vector<std::string> splitAtMarks(const std::string& out) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t mark = out.find(kMarkLine, start);
+        parts.push_back(out.substr(start, mark == std::string::npos ? std::string::npos : mark - start));
+        if (mark == std::string::npos) return parts;
+        start = mark + kMarkLine.size();
+    }
+}
