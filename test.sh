@@ -44,14 +44,19 @@ if command -v clang++ >/dev/null 2>&1; then
   cmake --build build/fuzz -j"$jobs" --target fuzzers
   build/fuzz/fuzz/make_seeds build/fuzz/corpus
   seconds=${ORVALE_FUZZ_SECONDS:-5}
-  for fuzzer in build/fuzz/fuzz/*_fuzz; do
+  # One fuzzer per core at a time; a failing one shows the end of its log and fails the run.
+  fuzz_one() {
+    local fuzzer=$1 name
     name=$(basename "$fuzzer")
     mkdir -p "build/fuzz/corpus/$name" "build/fuzz/findings/$name"
     echo "fuzzing $name for ${seconds}s"
     "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -artifact_prefix="build/fuzz/findings/$name/" \
       "build/fuzz/corpus/$name" 2>"build/fuzz/findings/$name.log" ||
-      { tail -n 40 "build/fuzz/findings/$name.log"; exit 1; }
-  done
+      { tail -n 40 "build/fuzz/findings/$name.log"; echo "$name failed"; return 1; }
+  }
+  export -f fuzz_one
+  export seconds
+  printf '%s\0' build/fuzz/fuzz/*_fuzz | xargs -0 -n1 -P"$jobs" bash -c 'fuzz_one "$0"'
 else
   echo "clang++ not found: fuzzers skipped"
 fi

@@ -213,9 +213,14 @@ std::string labelOf(const EditorCommand& command) {
     return command.label ? command.label() : command.item;
 }
 
+// The item clicked in this frame's menu bar. Its command runs once the frame is drawn: a command
+// that asks in a modal dialog runs the dialog's own frames, which cannot start inside this one.
+const EditorCommand* chosenMenuItem = nullptr;
+
 void drawMenuItem(const EditorCommand& command) {
     bool ticked = command.ticked && command.ticked();
-    if (ImGui::MenuItem(labelOf(command).c_str(), command.shortcut, ticked, isEnabled(command))) command.run();
+    if (ImGui::MenuItem(labelOf(command).c_str(), command.shortcut, ticked, isEnabled(command)))
+        chosenMenuItem = &command;
     if (command.separatorAfter) ImGui::Separator();
 }
 
@@ -285,6 +290,12 @@ bool runMenuItem(const std::vector<std::string>& path) {
     if (!command || !isEnabled(*command)) return false;
     command->run();
     return true;
+}
+
+void runChosenMenuItem() {
+    const EditorCommand* chosen = chosenMenuItem;
+    chosenMenuItem = nullptr;
+    if (chosen && isEnabled(*chosen)) chosen->run();
 }
 
 void runEditorKeys(KeyUse use) {

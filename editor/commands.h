@@ -44,11 +44,15 @@ const EditorCommand* findMenuItem(const std::vector<std::string>& path);
 // Runs the command of a menu item; false when there is no such item or it is greyed.
 bool runMenuItem(const std::vector<std::string>& path);
 
+// Runs the command of the menu item clicked while the last frame was drawn, if any.
+void runChosenMenuItem();
+
 // The keys of one use (the command keys, or the gameplay keys), in the order they are tested each
 // frame; each pressed key runs its command.
 void runEditorKeys(KeyUse use);
 
-// Draws the main menu bar with Dear ImGui (inside a tool-window frame).
+// Draws the main menu bar with Dear ImGui (inside a tool-window frame); a clicked item's command
+// waits for runChosenMenuItem.
 void drawMainMenu();
 // The editor's tool windows of this frame: the prompt window and About.
 void drawEditorWindows();

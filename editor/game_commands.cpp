@@ -9,6 +9,7 @@
 #include "editor/prompts.h"
 #include "files/filesystem.h"
 #include "files/qxp.h"
+#include "files/replacement_file.h"
 #include "gameset/gameset.h"
 #include "gameset/order_definitions.h"
 #include "orders/command_runtime.h"
@@ -110,6 +111,13 @@ std::vector<std::string> exportedFiles() {
     return files;
 }
 
+// Whether a file can be put at a host path: not a folder, and its folder takes a new file.
+bool archiveCanBeWritten(const std::string& path) {
+    if (platform::isFolder(path)) return false;
+    ReplacementFile probe;
+    return probe.open(path);  // the probe's temporary file goes with it
+}
+
 // ---- Camera ----
 
 void moveCameraToCorner(bool right, bool up) {
@@ -197,6 +205,12 @@ void runExportMap() {
     if (path.find('.', path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/')) ==
         std::string::npos)
         path += ".qxp";
+    // The archive writer ends the program when it cannot write, which would lose the user's unsaved
+    // edits: a path that cannot take the archive is told and nothing is written.
+    if (!archiveCanBeWritten(path)) {
+        warn("Failed to create QXP for writing.");
+        return;
+    }
     beginArchive(path);
     for (const std::string& file : exportedFiles()) addArchiveFile(file);
     finishArchive();

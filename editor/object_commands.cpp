@@ -98,7 +98,6 @@ void runDuplicateSelection() {
 }
 
 void runGiveSelection() {
-    if (selectedObjects(false).empty()) return;
     GameObject* player = choosePlayer("Give selected object to:");
     if (!player) return;
     ObjectHandle to = handleOf(player);

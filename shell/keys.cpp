@@ -70,6 +70,7 @@ void applyMovementKeys() {
 }
 
 void runCommandKeys() {
+    runChosenMenuItem();
     runEditorKeys(KeyUse::Always);
 }
 

@@ -157,6 +157,11 @@ QuestionWindows questionWindows;
 
 }  // namespace
 
+void drawQuestionWindowOnce(const platform::Question& question) {
+    Dialog dialog(question);
+    drawDialog(dialog);
+}
+
 void installQuestionWindows() {
     platform::setQuestionAnswerer(&questionWindows);
 }

@@ -4,19 +4,14 @@
 
 #include <stdexcept>
 
+#include "tests/support/imgui_layout.h"
+
 namespace {
 
 ImGuiWindow* startScreenWindow() {
     ImGuiWindow* window = ImGui::FindWindowByName(kStartScreenTitle);
     if (!window) throw std::runtime_error("the start screen has not been drawn");
     return window;
-}
-
-ImGuiWindow* listWindow() {
-    ImGuiWindow* parent = startScreenWindow();
-    for (ImGuiWindow* window : GImGui->Windows)
-        if (window->ParentWindow == parent && (window->Flags & ImGuiWindowFlags_ChildWindow)) return window;
-    throw std::runtime_error("the start screen has no list");
 }
 
 float buttonWidth(const char* label) {
@@ -53,10 +48,7 @@ ImVec2 StartScreenDriver::buttonCentre(const char* label) const {
 }
 
 ImVec2 StartScreenDriver::listedNameCentre(int row) const {
-    ImGuiWindow* list = listWindow();
-    float pitch = ImGui::GetTextLineHeight() + ImGui::GetStyle().ItemSpacing.y;
-    ImVec2 start = list->DC.CursorStartPos;
-    return ImVec2(start.x + 20, start.y + float(row) * pitch + ImGui::GetTextLineHeight() / 2);
+    return listLineCentre(kStartScreenTitle, row);
 }
 
 std::vector<std::string> StartScreenDriver::listedNames() const {

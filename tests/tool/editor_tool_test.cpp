@@ -265,6 +265,128 @@ int platformFiles(const std::string& folder) {
     return std::atoi(listed.out.c_str());
 }
 
+// Every command that asks, asked with nothing queued: the console prints each question as the
+// program would put it, with its kind, its exact words and, for short lists, its entries. One run
+// asks them all in turn; a cancelled question changes nothing for the next.
+TEST(EditorTool, EveryCommandAsksInItsOwnWords) {
+    const struct {
+        const char* steps;
+        const char* asked;  // what standard error holds
+    } cases[] = {
+        {"menu File \"Save as...\"\n", "unanswered question (text): \"Save level (.lvl) as:\"\n"},
+        {"menu File \"Change Veldmark version\"\n",
+         "unanswered question (list): \"Make next saves compatible with:\" [\"Veldmark\", \"Veldmark Ascent\"]\n"},
+        // Give selection asks even with nothing selected, and gives nothing then.
+        {"menu Object \"Give selection to...\"\n",
+         "unanswered question (list): \"Give selected object to:\" [\"0: Meadowfolk (obj. id 1001)\", "
+         "\"1: Hillguard (obj. id 1002)\", \"2: Wildlands (obj. id 1003)\", \"3: Onlooker (obj. id 1027)\"]\n"},
+        {"menu Object \"Select object by ID...\"\n",
+         "unanswered question (text): \"Enter the ID of the object you'd like to select.\"\n"},
+        {"menu Object \"Batch operations\" \"Convert type...\"\n",
+         "unanswered question (list): \"What type of object do you want to convert?\" [\"BUILDING Manor\", "},
+        {"answer CHARACTER Peasant\nmenu Object \"Batch operations\" \"Convert type...\"\n",
+         "unanswered question (list): \"Which object type should they be converted to?\" [\"BUILDING Manor\", "},
+        {"menu Object \"Batch operations\" \"Give type...\"\n",
+         "unanswered question (list): \"What type of objects do you want to give?\" [\"BUILDING Manor\", "},
+        {"answer CHARACTER Peasant\nmenu Object \"Batch operations\" \"Give type...\"\n",
+         "unanswered question (list): \"Give the objects to:\" [\"0: Meadowfolk (obj. id 1001)\", "},
+        {"menu Object \"Batch operations\" \"Delete type...\"\n",
+         "unanswered question (list): \"Select the type of objects you want to delete.\" [\"BUILDING Manor\", "},
+        {"menu Game \"Control client...\"\n",
+         "unanswered question (list): \"Which client to you want to take control?\" [\"<No client>\", "
+         "\"Meadowfolk\", \"Hillguard\"]\n"},
+        // Only the first selected object's commands, in its definition's order.
+        {"select 1013 1012\nmenu Game Advanced \"Execute command with target...\"\n",
+         "unanswered question (list): \"Which command do you want to execute on the first selected objects with "
+         "the last selected object as the target?\" [\"Harvest\", \"Walk Here\"]\n"},
+        {"menu Game Advanced \"Execute action sequence...\"\n",
+         "unanswered question (list): \"Which action sequence do you want to execute?\" [\"Ring Bell\", "},
+        {"menu Game Advanced \"Send event...\"\n",
+         "unanswered question (list): \"Which event do you want to send to the selected objects?\" [\"On "
+         "Stampdown\", "},
+        {"menu View \"Move camera to...\" \"Player's manor...\"\n",
+         "unanswered question (list): \"Set camera position to the manor of player:\" [\"0: Meadowfolk (obj. id "
+         "1001)\", "},
+        {"menu View \"Move camera to...\" \"Client's position...\"\n",
+         "unanswered question (list): \"Copy camera position and rotation from whose client?\" [\"Meadowfolk\", "
+         "\"Hillguard\"]\n"},
+        // Once the level is started: Save as offers a savegame, Start level asks before starting again.
+        {"menu Game \"Start level\"\nmenu File \"Save as...\"\n",
+         "unanswered question (text): \"Save savegame (.sav) as:\"\n"},
+        {"menu Game \"Start level\"\n",
+         "unanswered question (yes/no): \"The level has already been started! (It is a SAV file.) Starting the "
+         "level again can cause weird behavior (especially an infinite loop)! Do you really want to start "
+         "again?\"\n"},
+    };
+    std::string steps;
+    for (const auto& c : cases) steps += c.steps;
+    ProcessResult result = script(steps);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    size_t from = 0;
+    for (const auto& c : cases) {
+        size_t at = result.err.find(c.asked, from);
+        EXPECT_NE(at, std::string::npos) << c.steps << "\n" << result.err.substr(from);
+        if (at != std::string::npos) from = at;
+    }
+}
+
+// The camera commands move the controlled client's camera, or the free camera without one.
+// Greenvale's map is 128 tiles with an edge of 4 on each side: 600 metres of playable land.
+TEST(EditorTool, CameraCommandsMoveTheControlledCamera) {
+    ProcessResult result = script(
+        "menu View \"Move camera to...\" \"Up-right corner\"\ncamera\n"
+        "menu View \"Move camera to...\" \"Down-right corner\"\ncamera\n"
+        "answer Meadowfolk\nmenu Game \"Control client...\"\ncamera\n"
+        "menu View \"Reset orientation\"\ncamera\n"
+        "menu View \"Move camera to...\" \"Up-left corner\"\ncamera\n"
+        "answer \"<No client>\"\nmenu Game \"Control client...\"\n"
+        "answer Hillguard\nmenu View \"Move camera to...\" \"Client's position...\"\ncamera\n"
+        "answer \"0: Meadowfolk (obj. id 1001)\"\nmenu View \"Move camera to...\" \"Player's manor...\"\nstatus\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = result.out.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(result.out.substr(start, end - start));
+    ASSERT_EQ(lines.size(), 7u) << result.out;
+    EXPECT_EQ(lines[0].substr(0, 22), "600.000 0.000 600.000 ");
+    EXPECT_EQ(lines[1].substr(0, 20), "600.000 0.000 0.000 ");
+    EXPECT_EQ(lines[2], "72.000 26.000 12.000 -0.450 0.350");  // the client's own camera
+    EXPECT_EQ(lines[3], "72.000 26.000 12.000 0.000 0.000");
+    EXPECT_EQ(lines[4], "0.000 0.000 600.000 0.000 0.000");
+    EXPECT_EQ(lines[5], "178.000 42.000 150.000 -0.500 2.500");  // the free camera took the second client's
+    EXPECT_EQ(lines[6], "The player's manor was not found.");
+}
+
+// Export map to a place that cannot take the archive says so and goes on: the program is not ended,
+// so unsaved edits are not lost. A Save as name that would leave "Save_Games" writes nothing.
+TEST(EditorTool, FailedWritesAreToldAndTheProgramGoesOn) {
+    GameFolder folder;
+    folder.dir.makeFolder("taken.qxp");
+    std::string exports;
+    for (const std::string& path : {folder.dir / "no/such/folder/valley.qxp", folder.dir / "taken.qxp"})
+        exports += "answer " + path + "\nmenu File \"Export map to QXP...\"\nstatus\n";
+    ProcessResult exported = script(exports + "eval CONSTANT 1\n", folder.dir.path());
+    EXPECT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(exported.out, "1.0000\n");
+    EXPECT_EQ(exported.err, "orvale: Failed to create QXP for writing.\norvale: Failed to create QXP for writing.\n");
+    EXPECT_EQ(platformFiles(folder.dir.path()), 3);  // data.qxp, saved and taken.qxp
+
+    std::string saves;
+    for (const char* name : {"../escaped", "sub/dir", "..\\escaped"})
+        saves += std::string("answer \"") + name + "\"\nmenu File \"Save as...\"\nstatus\n";
+    ProcessResult saved = script(saves, folder.dir.path());
+    EXPECT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_EQ(saved.out, "");
+    const std::string failure = "orvale: orvale was not able to create the file for your savegame.";
+    size_t failures = 0;
+    for (size_t at = saved.err.find(failure); at != std::string::npos; at = saved.err.find(failure, at + 1))
+        ++failures;
+    EXPECT_EQ(failures, 3u) << saved.err;
+    EXPECT_EQ(platformFiles(folder.saved("")), 0);
+    EXPECT_EQ(platformFiles(folder.dir / "saved"), 1);
+    EXPECT_EQ(platformFiles(folder.dir.path()), 3);
+}
+
 TEST(EditorTool, SaveAsAddsTheExtensionOfTheLevelsStateAndAsksBeforeReplacing) {
     const struct {
         const char* steps;

@@ -6,6 +6,9 @@
 #include <optional>
 #include <thread>
 
+#include "editor/commands.h"
+#include "shell/question_windows.h"
+#include "tests/support/imgui_layout.h"
 #include "tests/support/screenshot.h"
 
 std::string xdotool(const std::vector<std::string>& arguments) {
@@ -53,7 +56,8 @@ void clickAt(const std::string& window, ImVec2 at) {
 }
 
 std::string programWindow(const ChildProcess& orvale) {
-    return waitFor(10000, [&] {
+    // A loaded machine may take seconds to start the program under the sanitizers.
+    return waitFor(20000, [&] {
         std::string found = xdotool({"search", "--all", "--pid", std::to_string(orvale.pid()), "--name", "FPS"});
         return found.substr(0, found.find('\n'));
     });
@@ -86,8 +90,8 @@ void pressKey(const std::string& key) {
     xdotool({"keyup", key});
 }
 
-void writeDemoSettings(const TempDir& folder, const std::string& extraSettings) {
-    folder.write("settings.txt", "GAME_DIR \"" + std::string(ORVALE_DEMO_DIR) + "\"\nSCREEN_SIZE " +
+void writeDemoSettings(const TempDir& folder, const std::string& extraSettings, const std::string& gameDir) {
+    folder.write("settings.txt", "GAME_DIR \"" + gameDir + "\"\nSCREEN_SIZE " +
                                      std::to_string(kScreenWidth) + " " + std::to_string(kScreenHeight) +
                                      "\nVSYNC 0\n" + extraSettings);
 }
@@ -98,4 +102,115 @@ std::string loadGreenvale(ChildProcess& orvale, const LevelChoiceClicks& clicks,
     *placed = windowGeometry(window);
     chooseOnTheStartScreen(window, *placed, clicks);
     return window;
+}
+
+GameFolderCopy::GameFolderCopy() {
+    dir.makeFolder("saved/Save_Games");
+    dir.write("data.qxp", readHostFile(std::string(ORVALE_DEMO_DIR) + "/data.qxp"));
+}
+
+namespace {
+
+// Runs tool-window frames as the program would at its client size, each drawn by draw(frame), then
+// read(), which finds where things were put.
+template <typename Read>
+auto layOutToolWindows(int frames, const std::function<void(int frame)>& draw, Read read) {
+    Settings saved = settings;
+    settings = Settings{};
+    settings.screenSize[0] = kScreenWidth;
+    settings.screenSize[1] = kScreenHeight;
+    NULLRenderer null;
+    renderer = &null;
+    ScriptedMessages quiet;
+    createToolWindowContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    for (int frame = 0; frame < frames; ++frame) {
+        beginToolWindowFrame();
+        draw(frame);
+        renderToolWindows();
+    }
+    auto found = read();
+    destroyToolWindowContext();
+    renderer = nullptr;
+    settings = saved;
+    return found;
+}
+
+}  // namespace
+
+ListChooserClicks clicksOnTheListChooser(const platform::Question& question) {
+    // Dear ImGui fits the window's size over its first frames.
+    return layOutToolWindows(
+        3, [&](int) { drawQuestionWindowOnce(question); },
+        [&] {
+            ListChooserClicks clicks;
+            for (size_t row = 0; row < question.entries.size(); ++row)
+                clicks.entries.push_back(listLineCentre("List selection", int(row)));
+            clicks.ok = lastRowButtonCentre("List selection", 100.0f);
+            return clicks;
+        });
+}
+
+MenuClicks clicksOnTheFileMenu(int itemRow) {
+    // "File" stands first on the bar, its title a few pixels from the left end.
+    const ImVec2 file(22.0f, 9.0f);
+    return layOutToolWindows(
+        6,
+        [&](int frame) {
+            ImGui::GetIO().MousePos = file;
+            drawMainMenu();
+            // Pressed after the first frame and released after the second: the menu opens.
+            setToolWindowMouseButton(0, frame == 0);
+        },
+        [&] { return MenuClicks{file, itemLineCentre("##Menu_00", itemRow)}; });
+}
+
+int activeTitlePixels(const Rectangle& placed) {
+    constexpr uint32_t kActiveTitle = 0x294A7A;
+    std::optional<Screenshot> shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight);
+    return shot ? shot->count(kActiveTitle, 4) : -1;
+}
+
+std::string statusBand(const Rectangle& placed) {
+    std::optional<Screenshot> shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight);
+    if (!shot) return "unreadable";
+    uint32_t band = shot->mean({0, kScreenHeight - 18, kScreenWidth, 16});
+    int red = int(band >> 16 & 0xFF), green = int(band >> 8 & 0xFF), blue = int(band & 0xFF);
+    if (blue > green + 30 && blue > red + 30) return "selection";
+    if (red > green + 30 && red > blue + 30) return "notice";
+    return "none";
+}
+
+std::string waitForStatusBand(const Rectangle& placed, const std::string& band) {
+    std::string seen;
+    waitFor(5000, [&] {
+        seen = statusBand(placed);
+        return seen == band || seen == "unreadable" ? seen : "";
+    });
+    return seen;
+}
+
+std::string messageBoxWindow(int timeoutMs) {
+    return waitFor(timeoutMs, [] {
+        std::string found = xdotool({"search", "--onlyvisible", "--name", "^orvale$"});
+        return found.substr(0, found.find('\n'));
+    });
+}
+
+void answerMessageBox(const std::string& box, const std::string& key) {
+    // The box takes keys once it is mapped and has the focus.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    xdotool({"windowfocus", "--sync", box});
+    pressKey(key);
+}
+
+bool answerQuestionBox(const ChildProcess& orvale, const std::string& question, const std::string& key) {
+    std::string asked = waitFor(10000, [&]() -> std::string {
+        std::string box = messageBoxWindow(0);
+        if (!box.empty()) return box;
+        return orvale.standardError().find(question) != std::string::npos ? "printed" : "";
+    });
+    if (asked.empty()) return false;
+    if (asked != "printed") answerMessageBox(asked, key);
+    return true;
 }

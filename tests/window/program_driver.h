@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/filesystem.h"
+#include "platform/questions.h"
 #include "render/renderer_null.h"
 #include "shell/settings.h"
 #include "shell/tool_windows.h"
@@ -99,8 +100,53 @@ std::string loadFromTheStartScreen(const std::string& window, const Rectangle& p
 // counts as never pressed.
 void pressKey(const std::string& key);
 
-// A working folder whose settings point at the demo game, with more settings after them.
-void writeDemoSettings(const TempDir& folder, const std::string& extraSettings);
+// A working folder whose settings point at a game folder (the demo game's by default), with more
+// settings after them.
+void writeDemoSettings(const TempDir& folder, const std::string& extraSettings,
+                       const std::string& gameDir = ORVALE_DEMO_DIR);
+
+// A game folder of its own, to write into: the demo's archive and an empty "saved/Save_Games".
+struct GameFolderCopy {
+    GameFolderCopy();
+    // The host path of a file in "saved/Save_Games".
+    std::string saved(const std::string& name) const { return dir / ("saved/Save_Games/" + name); }
+    TempDir dir;
+};
+
+// Where a user clicks in the "List selection" chooser that asks the question: the middle of each
+// entry's line and of the OK button, laid out by the program's own code at its client size.
+struct ListChooserClicks {
+    std::vector<ImVec2> entries;
+    ImVec2 ok;
+};
+ListChooserClicks clicksOnTheListChooser(const platform::Question& question);
+
+// Where a user clicks to open the editor's File menu and to choose its row-th item: the menu's
+// title at the left end of the menu bar, and the item's line as the program's own menu code lays
+// it out after that click.
+struct MenuClicks {
+    ImVec2 menu, item;
+};
+MenuClicks clicksOnTheFileMenu(int itemRow);
+
+// Pixels of the colour of an active window's title bar in the client area: a chooser or the prompt
+// window is up when there are thousands; -1 when the screen cannot be read.
+int activeTitlePixels(const Rectangle& placed);
+
+// What the status line along the bottom shows: "selection" (its dark blue band), "notice" (the
+// red band), "none", or "unreadable" when the screen cannot be read.
+std::string statusBand(const Rectangle& placed);
+// Waits until the status line shows that band; returns what it showed last.
+std::string waitForStatusBand(const Rectangle& placed, const std::string& band);
+
+// The program's message box (its caption is the program's name alone), or "" when none came up.
+std::string messageBoxWindow(int timeoutMs);
+// Answers the message box by a key: "Return" is Yes (or OK), "Escape" is No.
+void answerMessageBox(const std::string& box, const std::string& key);
+// Waits until the program asks a question in a message box and answers it by a key. Where the
+// display cannot show the box (Xvfb without the X core fonts) the program prints the question on
+// standard error and takes it as No: that counts as asked too. False when it was not asked.
+bool answerQuestionBox(const ChildProcess& orvale, const std::string& question, const std::string& key);
 
 // Finds the program's window, waits for its start screen and chooses Greenvale and Load there;
 // "" when the window never showed.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "files/filesystem.h"
 #include "gameset/gameset.h"
 #include "models/model.h"
+#include "platform/files.h"
 #include "render/camera.h"
 #include "render/renderer_null.h"
 #include "render/scene.h"
@@ -59,7 +61,8 @@ class ProgramWithRenderer : public Program, public testing::WithParamInterface<i
 TEST_P(ProgramWithRenderer, ShowsTheStartScreenAndItsFrameRateAndLeavesByExit) {
     ProgramFolder folder("RENDERER " + std::to_string(GetParam()) + "\n");
     ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(), {});
-    std::string window = waitFor(10000, [&] {
+    // A loaded machine may take seconds to start the program under the sanitizers.
+    std::string window = waitFor(20000, [&] {
         std::string found = xdotool({"search", "--pid", std::to_string(orvale.pid())});
         return found.substr(0, found.find('\n'));
     });
@@ -185,11 +188,7 @@ TEST_F(Program, TheEditorsMenuBarAndKeysRunOnALoadedLevel) {
 
     // F: "Control client..." asks in the modal chooser, a window with the active title bar's colour;
     // Esc cancels it (and does not quit) and the program goes on.
-    constexpr uint32_t kActiveTitle = 0x294A7A;
-    auto titlePixels = [&] {
-        std::optional<Screenshot> shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight);
-        return shot ? shot->count(kActiveTitle, 4) : -1;
-    };
+    auto titlePixels = [&] { return activeTitlePixels(placed); };
     pressKey("f");
     EXPECT_FALSE(waitFor(5000, [&] { return titlePixels() > 3000 ? "shown" : ""; }).empty()) << "no chooser";
     if (auto shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight)) shot->save("editor_list_chooser");
@@ -199,21 +198,7 @@ TEST_F(Program, TheEditorsMenuBarAndKeysRunOnALoadedLevel) {
     // O: the prompt window asks for an id; typed and confirmed with Enter, the object is selected
     // and the status line shows it on its dark blue band. Del deletes it (the band goes with the
     // selection), Ctrl+Z brings it back with the notice "Undone: Delete selection" on a red band.
-    auto statusBand = [&]() -> std::string {
-        std::optional<Screenshot> shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight);
-        if (!shot) return "unreadable";
-        uint32_t band = shot->mean({0, kScreenHeight - 18, kScreenWidth, 16});
-        int red = int(band >> 16 & 0xFF), green = int(band >> 8 & 0xFF), blue = int(band & 0xFF);
-        if (blue > green + 30 && blue > red + 30) return "selection";
-        if (red > green + 30 && red > blue + 30) return "notice";
-        return "none";
-    };
-    auto waitForBand = [&](const std::string& band) {
-        return waitFor(5000, [&] {
-            std::string seen = statusBand();
-            return seen == band || seen == "unreadable" ? seen : "";
-        });
-    };
+    auto waitForBand = [&](const std::string& band) { return waitForStatusBand(placed, band); };
     pressKey("o");
     EXPECT_FALSE(waitFor(5000, [&] { return titlePixels() > 3000 ? "shown" : ""; }).empty()) << "no prompt";
     xdotool({"type", "--delay", "120", "1013"});
@@ -318,40 +303,45 @@ TEST(ProgramWithoutDisplay, AMissingWindowSystemIsAFatalError) {
         << orvale.standardError();
 }
 
-// Where a user clicks in Greenvale's start view (the program's client size) to select a peasant and
-// to send it to a point of the ground: the middle of the picking sphere of the first peasant that
-// the scene's picking would find there (no nearer sphere in the way), and the meadow six metres
-// from it where no object is under the mouse, worked out with the program's own camera and picking on the demo level loaded here.
-struct WalkClicks {
-    uint32_t peasant = 0;
-    ImVec2 atPeasant, ground;
-};
-WalkClicks clicksToWalk(std::initializer_list<uint32_t> peasants) {
-    Settings saved = settings;
-    settings = Settings{};
-    settings.gameDir = ORVALE_DEMO_DIR;
-    mountArchives("data.qxp");
-    NULLRenderer null;
-    renderer = &null;
-    loadLevel("Save_Games\\Greenvale.lvl");
-    CameraPose camera = levelStartCamera();
-    CameraMatrices matrices = cameraMatrices(camera, kScreenWidth, kScreenHeight);
-    auto pixelOf = [&](Vec3 point) {
+// Greenvale as the program shows it at the start, at its client size, loaded here with the
+// program's own camera and picking: where things are on the screen and what the mouse finds there.
+class GreenvaleStartView {
+  public:
+    GreenvaleStartView() {
+        settings = Settings{};
+        settings.gameDir = ORVALE_DEMO_DIR;
+        mountArchives("data.qxp");
+        renderer = &null;
+        loadLevel("Save_Games\\Greenvale.lvl");
+        camera = levelStartCamera();
+        matrices = cameraMatrices(camera, kScreenWidth, kScreenHeight);
+    }
+    ~GreenvaleStartView() {
+        clearWorld();
+        clearGameSet();
+        clearModelCache();
+        FreeMap();
+        renderer = nullptr;
+        unmountArchives();
+        settings = saved;
+    }
+
+    ImVec2 pixelOf(Vec3 point) const {
         Vec3 projected = transformProjective(matrices.viewProjection, point);
         return ImVec2((projected.x + 1.0f) * 0.5f * kScreenWidth, (1.0f - projected.y) * 0.5f * kScreenHeight);
-    };
-    struct Sphere {
-        Vec3 centre;
-        float radius;
-    };
-    auto sphereOf = [](const GameObject& object, Model& model) {
-        model.Load();
+    }
+    ImVec2 originPixel(const GameObject& object) const {
         const float* p = object.placement.position;
-        return Sphere{{p[0], p[1] + model.mesh->sphere[1] * object.scale[1], p[2]},
-                      model.mesh->sphere[3] * object.scale[1] * 0.5f};
-    };
+        return pixelOf({p[0], p[1], p[2]});
+    }
+    // The middle of the object's picking sphere on the screen; nothing without a model.
+    std::optional<ImVec2> spherePixel(const GameObject& object) const {
+        Model* model = sceneModelOf(object);
+        if (!model) return std::nullopt;
+        return pixelOf(sphereOf(object, *model).centre);
+    }
     // The object the scene finds under a pixel: the nearest whose sphere the mouse ray passes.
-    auto hoveredAt = [&](ImVec2 pixel) {
+    uint32_t hoveredAt(ImVec2 pixel) const {
         Ray ray = mouseRay(camera, matrices, int(pixel.x), int(pixel.y), kScreenWidth, kScreenHeight);
         uint32_t found = 0;
         float nearest = 2.0f;
@@ -367,34 +357,53 @@ WalkClicks clicksToWalk(std::initializer_list<uint32_t> peasants) {
             }
         });
         return found;
+    }
+    // The ground six metres from an object where nothing is under the mouse, as a pixel and a point.
+    std::optional<std::pair<ImVec2, Vec3>> freeGroundBeside(const GameObject& object) const {
+        const float* p = object.placement.position;
+        for (auto [dx, dz] : {std::pair{-6.0f, 0.0f}, {0.0f, -6.0f}, {6.0f, 0.0f}, {0.0f, 6.0f}}) {
+            Vec3 point{p[0] + dx, GetHeight(p[0] + dx, p[2] + dz), p[2] + dz};
+            ImVec2 pixel = pixelOf(point);
+            if (hoveredAt(pixel) == 0) return std::make_pair(pixel, point);
+        }
+        return std::nullopt;
+    }
+
+  private:
+    struct Sphere {
+        Vec3 centre;
+        float radius;
     };
-    WalkClicks clicks;
+    static Sphere sphereOf(const GameObject& object, Model& model) {
+        model.Load();
+        const float* p = object.placement.position;
+        return Sphere{{p[0], p[1] + model.mesh->sphere[1] * object.scale[1], p[2]},
+                      model.mesh->sphere[3] * object.scale[1] * 0.5f};
+    }
+
+    Settings saved = settings;
+    NULLRenderer null;
+    CameraPose camera;
+    CameraMatrices matrices;
+};
+
+// Where a user clicks in Greenvale's start view to select a peasant and to send it to a point of
+// the ground: the middle of the picking sphere of the first peasant that the scene's picking would
+// find there (no nearer sphere in the way), and the meadow six metres from it where no object is
+// under the mouse.
+struct WalkClicks {
+    uint32_t peasant = 0;
+    ImVec2 atPeasant, ground;
+};
+WalkClicks clicksToWalk(std::initializer_list<uint32_t> peasants) {
+    GreenvaleStartView view;
     for (uint32_t id : peasants) {
         GameObject* peasant = findObjectById(id);
-        Model* model = peasant ? sceneModelOf(*peasant) : nullptr;
-        if (!model) continue;
-        ImVec2 at = pixelOf(sphereOf(*peasant, *model).centre);
-        if (hoveredAt(at) != id) continue;
-        // The ground where nothing is under the mouse: a right click there walks.
-        const float* p = peasant->placement.position;
-        for (auto [dx, dz] : {std::pair{-6.0f, 0.0f}, {0.0f, -6.0f}, {6.0f, 0.0f}, {0.0f, 6.0f}}) {
-            float x = p[0] + dx, z = p[2] + dz;
-            ImVec2 ground = pixelOf({x, GetHeight(x, z), z});
-            if (hoveredAt(ground) == 0) {
-                clicks = {id, at, ground};
-                break;
-            }
-        }
-        if (clicks.peasant) break;
+        std::optional<ImVec2> at = peasant ? view.spherePixel(*peasant) : std::nullopt;
+        if (!at || view.hoveredAt(*at) != id) continue;
+        if (auto ground = view.freeGroundBeside(*peasant)) return {id, *at, ground->first};
     }
-    clearWorld();
-    clearGameSet();
-    clearModelCache();
-    FreeMap();
-    renderer = nullptr;
-    unmountArchives();
-    settings = saved;
-    return clicks;
+    return {};
 }
 
 // A user loads Greenvale, clicks a peasant to select it and right-clicks the meadow: the walking
@@ -442,6 +451,231 @@ TEST_F(Program, ASelectedPeasantIsToldToWalkWhereTheGroundIsRightClicked) {
     });
     EXPECT_NE(arrived.find("\"Arrived\":  " + std::to_string(walk.peasant) + " (1 objs.)"), std::string::npos)
         << orvale.standardOutput() << orvale.standardError();
+}
+
+// The lines of the saved level from "CHARACTER <id>" on, the position that object was saved at,
+// and whether it was saved inside the block of the given player.
+struct SavedObject {
+    bool found = false;
+    float x = 0, y = 0, z = 0;
+    bool underPlayer = false;
+};
+SavedObject savedObject(const std::string& level, uint32_t id, uint32_t player) {
+    SavedObject saved;
+    size_t at = level.find("CHARACTER " + std::to_string(id) + " ");
+    if (at == std::string::npos) return saved;
+    size_t position = level.find("POSITION ", at);
+    saved.found = position != std::string::npos &&
+                  std::sscanf(level.c_str() + position, "POSITION %f %f %f", &saved.x, &saved.y, &saved.z) == 3;
+    size_t block = level.find("PLAYER " + std::to_string(player) + " ");
+    size_t blockEnd = block == std::string::npos ? block : level.find("END_PLAYER", block);
+    saved.underPlayer = block != std::string::npos && block < at && at < blockEnd;
+    return saved;
+}
+
+// Starts the program on a game folder and loads Greenvale from its start screen; "" when it did not
+// show in time.
+std::string startOnGreenvale(ChildProcess& orvale, const GameFolderCopy& game, Rectangle* placed) {
+    LevelChoiceClicks load = clicksToLoad(game.dir.path(), "Greenvale.lvl");
+    std::string window = programWindow(orvale);
+    if (window.empty()) return "";
+    *placed = windowGeometry(window);
+    if (loadFromTheStartScreen(window, *placed, load).empty()) return "";
+    // Keys reach the window that has the focus.
+    xdotool({"windowfocus", "--sync", window});
+    return window;
+}
+
+// Types into the prompt window that has just opened: all its text replaced, then Enter.
+void typeIntoThePrompt(const Rectangle& placed, const std::string& text) {
+    EXPECT_FALSE(waitFor(5000, [&] { return activeTitlePixels(placed) > 3000 ? "shown" : ""; }).empty())
+        << "no prompt for " << text;
+    xdotool({"keydown", "ctrl"});
+    pressKey("a");
+    xdotool({"keyup", "ctrl"});
+    xdotool({"type", "--delay", "120", text});
+    if (auto shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight)) shot->save("editor_typed_" + text);
+    pressKey("Return");
+}
+
+// F3 and a name typed into the prompt: what was written to "saved/Save_Games" under that name and
+// ".lvl", or "" when nothing came in time.
+std::string saveAs(const Rectangle& placed, const GameFolderCopy& game, const std::string& name) {
+    pressKey("F3");
+    typeIntoThePrompt(placed, name);
+    return waitFor(10000, [&] {
+        std::string path = game.saved(name + ".lvl");
+        return platform::isFile(path) ? readHostFile(path) : "";
+    });
+}
+
+// A user selects a peasant by its id, gives it away in the "List selection" chooser by clicking a
+// player and OK, and saves the level under a new name: the file appears in "saved/Save_Games" with
+// the peasant under that player. The saved level exports through the save-file dialog. Saving over
+// a file that is there asks first; No leaves it whole.
+TEST_F(Program, AChooserIsAnsweredByClicksAndSaveAsWritesIntoSaveGames) {
+    GameFolderCopy game;
+    const std::string kept = "precious, not a level\n";
+    game.dir.write("saved/Save_Games/keep.lvl", kept);
+    TempDir folder;
+    writeDemoSettings(folder, "RENDERER 2\n", game.dir.path());
+    platform::Question give;
+    give.kind = platform::QuestionKind::List;
+    give.message = "Give selected object to:";
+    // Only how many entries there are matters for where they stand.
+    give.entries = {"0: Meadowfolk (obj. id 1001)", "1: Hillguard (obj. id 1002)", "2: x (obj. id 1003)",
+                    "3: x (obj. id 1027)"};
+    ListChooserClicks chooser = clicksOnTheListChooser(give);
+    ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(), {});
+    Rectangle placed;
+    std::string window = startOnGreenvale(orvale, game, &placed);
+    ASSERT_FALSE(window.empty()) << orvale.standardError();
+
+    pressKey("o");
+    typeIntoThePrompt(placed, "1013");
+    ASSERT_EQ(waitForStatusBand(placed, "selection"), "selection") << "1013 was not selected";
+
+    // Home asks for the player with the second preselected; the third is clicked, then OK.
+    pressKey("Home");
+    ASSERT_FALSE(waitFor(5000, [&] { return activeTitlePixels(placed) > 3000 ? "shown" : ""; }).empty())
+        << "no chooser";
+    if (auto shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight)) shot->save("editor_give_chooser");
+    clickAt(window, chooser.entries[2]);
+    clickAt(window, chooser.ok);
+    EXPECT_FALSE(waitFor(5000, [&] { return activeTitlePixels(placed) < 500 ? "gone" : ""; }).empty())
+        << "the chooser stayed";
+
+    std::string saved = saveAs(placed, game, "given");
+    ASSERT_FALSE(saved.empty()) << "Save as wrote nothing\n" << orvale.standardError();
+    SavedObject peasant = savedObject(saved, 1013, 1003);
+    EXPECT_TRUE(peasant.found) << saved;
+    EXPECT_TRUE(peasant.underPlayer) << "the clicked player did not get the peasant\n" << saved;
+
+    // File › "Export map to QXP..." asks in the save-file dialog where to write the archive; the
+    // path typed there gets the default extension.
+    TempDir out;
+    MenuClicks exportMap = clicksOnTheFileMenu(2);
+    clickAt(window, exportMap.menu);
+    if (auto shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight)) shot->save("editor_file_menu");
+    clickAt(window, exportMap.item);
+    ASSERT_FALSE(waitFor(5000, [&] { return activeTitlePixels(placed) > 3000 ? "shown" : ""; }).empty())
+        << "no save-file dialog; File menu at " << exportMap.menu.x << "," << exportMap.menu.y << ", item at "
+        << exportMap.item.x << "," << exportMap.item.y;
+    if (auto shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight)) shot->save("editor_export_dialog");
+    xdotool({"type", "--delay", "60", out / "valley"});
+    pressKey("Return");
+    std::string archive = waitFor(10000, [&] { return platform::isFile(out / "valley.qxp") ? "written" : ""; });
+    EXPECT_EQ(archive, "written") << orvale.standardError();
+
+    // The name of a file that is there: the question comes up; No writes nothing.
+    pressKey("F3");
+    typeIntoThePrompt(placed, "keep");
+    EXPECT_TRUE(answerQuestionBox(orvale, "The file name already exists.", "Escape"))
+        << "Save as did not ask before replacing\n" << orvale.standardError();
+    EXPECT_EQ(readHostFile(game.saved("keep.lvl")), kept);
+    EXPECT_EQ(platform::listFolderFiles(game.saved("")).size(), 2u) << "a temporary file was left behind";
+    EXPECT_FALSE(orvale.waitForExit(300).has_value()) << orvale.standardError();
+}
+
+// Where a user drags a rubber band around one peasant of Greenvale's start view and Ctrl+clicks the
+// ground to move it: the band, from a corner where nothing is under the mouse, encloses that
+// peasant's origin and no other object's; the ground is free meadow six metres away.
+struct EditClicks {
+    uint32_t peasant = 0;
+    ImVec2 bandFrom, bandTo, ground;
+    Vec3 groundPoint;
+};
+EditClicks clicksToEdit(std::initializer_list<uint32_t> peasants) {
+    GreenvaleStartView view;
+    constexpr float kMargin = 3.0f;
+    // How many objects have their origin within the band (and a little around it).
+    auto enclosed = [&](ImVec2 a, ImVec2 b) {
+        int inside = 0;
+        forEachInTree(*world.level, [&](GameObject& object) {
+            if (!sceneModelOf(object)) return;
+            ImVec2 pixel = view.originPixel(object);
+            if (pixel.x > std::min(a.x, b.x) - kMargin && pixel.x < std::max(a.x, b.x) + kMargin &&
+                pixel.y > std::min(a.y, b.y) - kMargin && pixel.y < std::max(a.y, b.y) + kMargin)
+                ++inside;
+        });
+        return inside;
+    };
+    for (uint32_t id : peasants) {
+        GameObject* peasant = findObjectById(id);
+        if (!peasant || !sceneModelOf(*peasant)) continue;
+        auto ground = view.freeGroundBeside(*peasant);
+        if (!ground) continue;
+        ImVec2 at = view.originPixel(*peasant);
+        // The feet are the origin: a band from below them starts on the ground in front.
+        for (float half : {14.0f, 10.0f, 7.0f})
+            for (float side : {-1.0f, 1.0f}) {
+                ImVec2 from(std::round(at.x + side * half), std::round(at.y + half));
+                ImVec2 to(std::round(at.x - side * half), std::round(at.y - half));
+                if (view.hoveredAt(from) == 0 && enclosed(from, to) == 1)
+                    return {id, from, to, ground->first, ground->second};
+            }
+    }
+    return {};
+}
+
+void moveMouse(const std::string& window, ImVec2 to) {
+    xdotool({"mousemove", "--window", window, std::to_string(int(to.x)), std::to_string(int(to.y))});
+    // The scene finds what is under the mouse while it draws a frame.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+}
+
+// A user drags a rubber band around a peasant and Ctrl+clicks the meadow: the peasant, and only it,
+// was selected, and moved to the clicked point, as the level saved then shows. Quit asks: No goes
+// on, Yes ends the program with exit code 0.
+TEST_F(Program, TheRubberBandSelectsWhatItEnclosesCtrlClickMovesItAndQuitAsks) {
+    EditClicks edit = clicksToEdit({1013, 1018, 1019, 1020});
+    ASSERT_NE(edit.peasant, 0u) << "no peasant stands alone in the start view";
+    GameFolderCopy game;
+    TempDir folder;
+    writeDemoSettings(folder, "RENDERER 2\n", game.dir.path());
+    ChildProcess orvale(ORVALE_PROGRAM_PATH, folder.path(), {});
+    Rectangle placed;
+    std::string window = startOnGreenvale(orvale, game, &placed);
+    ASSERT_FALSE(window.empty()) << orvale.standardError();
+
+    moveMouse(window, edit.bandFrom);
+    xdotool({"mousedown", "1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    moveMouse(window, edit.bandTo);
+    if (auto shot = captureXvfbScreen(placed.x, placed.y, kScreenWidth, kScreenHeight)) shot->save("editor_rubber_band");
+    xdotool({"mouseup", "1"});
+    ASSERT_EQ(waitForStatusBand(placed, "selection"), "selection") << "the band selected nothing";
+
+    moveMouse(window, edit.ground);
+    xdotool({"keydown", "ctrl"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    xdotool({"mousedown", "1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    xdotool({"mouseup", "1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    xdotool({"keyup", "ctrl"});
+
+    std::string saved = saveAs(placed, game, "moved");
+    ASSERT_FALSE(saved.empty()) << "Save as wrote nothing\n" << orvale.standardError();
+    // The selection's centre lands on the clicked point: alone, the peasant stands on it.
+    SavedObject peasant = savedObject(saved, edit.peasant, 0);
+    ASSERT_TRUE(peasant.found) << saved;
+    EXPECT_NEAR(peasant.x, edit.groundPoint.x, 1.0f) << saved;
+    EXPECT_NEAR(peasant.z, edit.groundPoint.z, 1.0f) << saved;
+
+    // Quit asks; No (Esc in the box) goes on. Yes can be pressed only where the display shows the
+    // box: without the X core fonts it cannot draw, the question goes to standard error and counts
+    // as No.
+    pressKey("Escape");
+    ASSERT_TRUE(answerQuestionBox(orvale, "Do you really want to quit orvale?", "Escape")) << "Quit did not ask";
+    EXPECT_FALSE(orvale.waitForExit(1000).has_value()) << "No ended the program";
+    xdotool({"windowfocus", "--sync", window});
+    pressKey("Escape");
+    if (messageBoxWindow(10000).empty()) return;
+    answerMessageBox(messageBoxWindow(0), "Return");
+    std::optional<int> code = orvale.waitForExit(10000);
+    ASSERT_TRUE(code.has_value()) << "Yes did not end the program";
+    EXPECT_EQ(*code, 0) << orvale.standardError();
 }
 
 }  // namespace
