@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "editor/actions.h"
+#include "editor/city_creator.h"
+#include "editor/object_creation.h"
 #include "editor/editor.h"
 #include "editor/level_windows.h"
 #include "editor/object_information.h"
@@ -324,4 +326,7 @@ void drawEditorWindows() {
     drawObjectInformationWindow();
     drawLevelTreeWindow();
     drawLevelInformationWindow();
+    drawObjectCreationWindow();
+    drawCityCreatorWindow();
+    updatePlacementPreview();
 }

@@ -1,6 +1,8 @@
 #include "editor/editor.h"
 
 #include "editor/actions.h"
+#include "editor/city_creator.h"
+#include "editor/object_creation.h"
 #include "editor/prompts.h"
 #include "editor/selection.h"
 #include "editor/terrain_editor.h"
@@ -27,6 +29,8 @@ void refreshSelectionText() {
 void startEditorOnLoadedLevel() {
     editor = EditorState{};
     forgetTerrainTextureSelection();
+    resetObjectCreation();
+    resetCityCreator();
     editor.currentFile = levelFile.path;
     editorActions.clear();
     forgetWorldAtStart();

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "editor/city_creator.h"
 #include "editor/editor.h"
+#include "editor/object_creation.h"
 #include "editor/selection.h"
 #include "editor/terrain_editor.h"
 #include "gameset/gameset.h"
@@ -111,6 +113,8 @@ void drawInGameInterface(bool on, int width, int height) {
 
 GameCursor* chooseFrameCursor(GameCursor* defaultCursor) {
     current = -1;
+    if (editor.tool != kToolDefault || toolWindowsWantMouse()) return defaultCursor;
+    if (placementCursorShown()) return frameState.repairCursor ? frameState.repairCursor : defaultCursor;
     if (!gameplayMouse()) return defaultCursor;
     CommandCursor choice = chooseCommandCursor(world.editorSelection, resolve(scenePicking.hovered));
     current = choice.command;
@@ -124,8 +128,14 @@ int currentCommand() {
 }
 
 void rightClickInView(GEContainer*, int, int, void*) {
-    // The terrain editor's tools take the right button themselves (picking, lowering).
-    if (isTerrainTool(editor.tool)) return;
+    const TerrainPoint& under = scenePicking.terrainPoint;
+    if (editor.tool == kToolCity) {
+        removeCity(under);
+        return;
+    }
+    // The terrain editor's tools take their own right clicks; none gives orders.
+    if (editor.tool != kToolDefault) return;
+    if (createArmedObject(under, input.keyHeld[platform::KeyShift] != 0)) return;
     if (!settings.enableGameplayShortcuts || current < 0) return;
     int mode = rightClickMode(input.keyHeld[platform::KeyControl], input.keyHeld[platform::KeyShift]);
     const TerrainPoint& ground = scenePicking.terrainPoint;

@@ -6,6 +6,7 @@
 #include "editor/actions.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
+#include "editor/object_creation.h"
 #include "editor/prompts.h"
 #include "editor/selection.h"
 #include "gameset/gameset.h"
@@ -129,6 +130,10 @@ void runScaleDown() {
 }
 
 void runRotate() {
+    if (placementYawTurns()) {
+        turnPlacementYaw();
+        return;
+    }
     performEdit("Rotate selection by 90 deg", [] {
         std::vector<GameObject*> objects = selectedObjects(true);
         for (GameObject* object : objects) {

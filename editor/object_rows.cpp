@@ -90,6 +90,15 @@ bool drawPlayerRow(GameObject& player) {
     return selectableRow(player, playerRowText(player));
 }
 
+GameObject* chosenPlayer(ObjectHandle& player) {
+    if (player.empty()) return nullptr;
+    if (GameObject* object = resolve(player)) return object;
+    GameObject* renewed = findObjectById(player.id);
+    if (!renewed || renewed->objectClass() != kPlayer) return nullptr;
+    player = handleOf(renewed);
+    return renewed;
+}
+
 GameObject* playerCombo(const char* label, const GameObject* current) {
     std::string preview = current ? playerRowText(*current) : "Click me to select a player.";
     GameObject* chosen = nullptr;
@@ -103,4 +112,11 @@ GameObject* playerCombo(const char* label, const GameObject* current) {
     }
     ImGui::EndCombo();
     return chosen;
+}
+
+bool playerHandleCombo(const char* label, ObjectHandle* player) {
+    GameObject* chosen = playerCombo(label, chosenPlayer(*player));
+    if (!chosen) return false;
+    *player = handleOf(chosen);
+    return true;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "world/object_handle.h"
+
 struct GameObject;
 
 // Every PLAYER child of the level, in tree order.
@@ -26,6 +28,10 @@ struct PaletteColour {
 constexpr int kPaletteColours = 8;
 PaletteColour paletteColour(int colourIndex);
 
+// The player a tool window chose, also after undo or redo put the world back (which makes its
+// objects anew, under their ids): the handle is renewed from the id. Null when there is none.
+GameObject* chosenPlayer(ObjectHandle& player);
+
 // A click on a row: without Shift the selection is cleared first, then the object is toggled.
 void clickObjectRow(GameObject* object, bool shift);
 
@@ -40,3 +46,6 @@ void drawSwatch(int colourIndex);
 // A combo over playerObjects(): preview the current player (or "Click me to select a player."
 // without one); the player chosen this frame, or null.
 GameObject* playerCombo(const char* label, const GameObject* current);
+// The same for a tool window that keeps its player as a handle: true on the frame the user chose a
+// player (then *player holds it).
+bool playerHandleCombo(const char* label, ObjectHandle* player);

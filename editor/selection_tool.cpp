@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "editor/actions.h"
+#include "editor/city_creator.h"
 #include "editor/editor.h"
+#include "editor/object_creation.h"
 #include "editor/selection.h"
 #include "editor/terrain_editor.h"
 #include "gameset/gameset.h"
@@ -39,7 +41,11 @@ void editorLeftClick(GEContainer*, int, int, void*) {
         if (ground.rayMeetsMap && ground.inPlayableArea) ToolPress(ground.point.x, ground.point.z, input.mouseY);
         return;
     }
-    sceneRequests.placement.definition = nullptr;
+    if (editor.tool == kToolCity) {
+        layOutCity(scenePicking.terrainPoint);
+        return;
+    }
+    armDefinition(-1);
     if (input.keyHeld[platform::KeyControl]) {
         const TerrainPoint& ground = scenePicking.terrainPoint;
         if (ground.rayMeetsMap && ground.inPlayableArea) moveSelectionTo(ground.point.x, ground.point.z);
@@ -90,7 +96,7 @@ void moveSelectionTo(float x, float z) {
             float* position = object->placement.position;
             Vec3 target{x + position[0] - middle[0], position[1], z + position[2] - middle[2]};
             if (object->objectClass() == kBuilding)
-                target = snapPlacement(*object->definition, target, object->placement.orientation[1], {0.0f, 0.0f});
+                target = buildingGridPoint(*object->definition, target, object->placement.orientation[1]);
             position[0] = target.x;
             position[2] = target.z;
             followTerrain(object, false, true);

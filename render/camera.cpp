@@ -126,3 +126,13 @@ TerrainPoint pickTerrain(const Ray& ray) {
     found.inPlayableArea = insidePlayableArea(point);
     return found;
 }
+
+TerrainPoint terrainPointAt(float x, float z) {
+    TerrainPoint found;
+    Vec3 point{x, 0.0f, z};
+    if (!terrain.loaded() || !insideMapArea(point)) return found;
+    found.point = {x, GetHeight(x, z), z};
+    found.rayMeetsMap = true;
+    found.inPlayableArea = insidePlayableArea(point);
+    return found;
+}

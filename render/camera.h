@@ -53,3 +53,5 @@ struct TerrainPoint {
 // Walks along the ray in steps of 4 m (at most FAR_Z_VALUE × 1.5 / 4 steps), turning back with
 // half the step whenever it crosses the ground. No map: no point.
 TerrainPoint pickTerrain(const Ray& ray);
+// The ground point at (x, z) as picking would report it, for a mouse pointing straight at it.
+TerrainPoint terrainPointAt(float x, float z);

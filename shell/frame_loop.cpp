@@ -93,8 +93,8 @@ void drawFrameRate() {
     DrawText(settings.screenSize[0] - kFrameRateFromRight, 0, text, kWhite);
 }
 
-// The cursor the mouse shows this frame: the command cursor of what lies under the mouse. The
-// object creation tool (the repair cursor) chooses another once it exists.
+// The cursor the mouse shows this frame: the repair cursor while a type is armed for placement,
+// else the command cursor of what lies under the mouse.
 GameCursor* frameCursor() {
     return chooseFrameCursor(frameState.defaultCursor);
 }

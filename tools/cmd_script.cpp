@@ -21,6 +21,10 @@
 #include <string>
 
 #include "editor/actions.h"
+#include "editor/city_creator.h"
+#include "editor/ingame_interface.h"
+#include "editor/object_creation.h"
+#include "editor/selection_tool.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
 #include "editor/selection.h"
@@ -34,6 +38,9 @@
 #include "orders/game_time.h"
 #include "render/game_text_windows.h"
 #include "render/gui.h"
+#include "render/scene.h"
+#include "shell/window.h"
+#include "text/growbuffer.h"
 #include "savegame/savegame.h"
 #include "savegame/world_print.h"
 #include "script/events.h"
@@ -358,6 +365,17 @@ int click(Console&, StepLine& line) {
     guiLeftButtonDown(x, y);
     guiLeftButtonUp(x, y);
     stopGuiDrag();
+    return 0;
+}
+
+// The PLAYER object of an id word.
+int playerOfId(const StepLine& line, const char* word, GameObject** player) {
+    uint32_t id = 0;
+    if (!parseId(word, &id)) return stepError(line, "a player is given by its object id", 2);
+    GameObject* object = findObjectById(id);
+    if (!object || object->objectClass() != kPlayer)
+        return stepError(line, ("no player with the id " + std::string(word)).c_str(), 1);
+    *player = object;
     return 0;
 }
 
@@ -742,6 +760,8 @@ int clipboard(Console&, StepLine& line) {
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     platform::setClipboardBitmap(bytes);
     return 0;
+}
+
 // set ID FIELD VALUE..., level FIELD VALUE...: one field of an object or of the level, as the
 // inspector windows change it (tools/cmd_inspector.cpp).
 template <int (*Run)(const std::vector<std::string>&, std::string*)>
@@ -751,6 +771,121 @@ int inspectorStep(Console&, StepLine& line) {
     std::string error;
     int code = Run(words, &error);
     return code ? stepError(line, error.c_str(), code) : 0;
+}
+
+// arm "CLASS" "DEFINITION" [OWNER-ID] [stampdown], or arm -: arms a definition in "Object creation"
+// as a click on its entry does, with the "Give to:" player of that id when given, and the check box
+// "Send "On Stampdown" event" ticked with stampdown (cleared without); - disarms.
+int arm(Console&, StepLine& line) {
+    const char* usage = "arm takes a class, a definition name, maybe a player id and stampdown, or -";
+    if (line.count == 1 && std::strcmp(line.words.peek(), "-") == 0) {
+        armDefinition(-1);
+        return 0;
+    }
+    if (line.count < 2 || line.count > 4) return stepError(line, usage, 2);
+    const char* keyword = line.words.take();
+    const char* name = line.words.take();
+    int index = findDefinition(objectClassOf(keyword), name);
+    if (index < 0) return stepError(line, ("no definition " + std::string(keyword) + " \"" + name + "\"").c_str(), 1);
+    bool stampdown = false;
+    for (int i = 2; i < line.count; ++i) {
+        const char* word = line.words.take();
+        if (equalsIgnoringCase(word, "stampdown")) {
+            stampdown = true;
+            continue;
+        }
+        GameObject* player = nullptr;
+        if (int code = playerOfId(line, word, &player)) return code;
+        creationTool.giveTo = handleOf(player);
+    }
+    creationTool.sendOnStampdown = stampdown;
+    armDefinition(index);
+    return 0;
+}
+
+// The mouse pointing straight down at (X, Z) with the keys named after it held (shift, ctrl).
+int pointAtGround(StepLine& line, const char* usage) {
+    if (line.count < 2) return stepError(line, usage, 2);
+    char* end = nullptr;
+    const char* xWord = line.words.take();
+    float x = std::strtof(xWord, &end);
+    if (end == xWord || *end) return stepError(line, usage, 2);
+    const char* zWord = line.words.take();
+    float z = std::strtof(zWord, &end);
+    if (end == zWord || *end) return stepError(line, usage, 2);
+    input.keyHeld[platform::KeyShift] = input.keyHeld[platform::KeyControl] = 0;
+    for (int i = 2; i < line.count; ++i) {
+        const char* key = line.words.take();
+        if (equalsIgnoringCase(key, "shift"))
+            input.keyHeld[platform::KeyShift] = 1;
+        else if (equalsIgnoringCase(key, "ctrl"))
+            input.keyHeld[platform::KeyControl] = 1;
+        else
+            return stepError(line, usage, 2);
+    }
+    scenePicking.hovered = {};
+    scenePicking.terrainPoint = terrainPointAt(x, z);
+    return 0;
+}
+
+// rightclick X Z [shift] [ctrl], leftclick X Z [shift] [ctrl]: a click in the 3D view on the ground
+// at (X, Z), with whatever tool is armed, through the handlers the mouse reaches.
+template <bool Right>
+int clickGround(Console&, StepLine& line) {
+    const char* usage = Right ? "rightclick takes X Z and maybe shift or ctrl" : "leftclick takes X Z and maybe shift or ctrl";
+    if (int code = pointAtGround(line, usage)) return code;
+    if (Right)
+        rightClickInView(nullptr, input.mouseX, input.mouseY, nullptr);
+    else
+        editorLeftClick(nullptr, input.mouseX, input.mouseY, nullptr);
+    input.keyHeld[platform::KeyShift] = input.keyHeld[platform::KeyControl] = 0;
+    sceneRequests.dragging = false;
+    return 0;
+}
+
+// yes, on or 1; no, off or 0. False for anything else.
+bool readSwitch(const std::string& value, bool* on) {
+    for (const char* word : {"yes", "on", "1", "no", "off", "0"})
+        if (equalsIgnoringCase(value, word)) {
+            *on = word[0] == 'y' || word[0] == '1' || (word[0] == 'o' && word[1] == 'n');
+            return true;
+        }
+    return false;
+}
+
+// city PLAYER-ID [OPTION=VALUE...], or city -: the "City creator" window's tool "Add/remove city"
+// for that player, with its fields "Size", "Num. peasants" and "Flags in front of gatehouse"
+// (yes or no) set as the window sets them; - puts the tool back to Default.
+int city(Console&, StepLine& line) {
+    const char* usage = "city takes a player id and OPTION=VALUE words, or -";
+    if (line.count == 1 && std::strcmp(line.words.peek(), "-") == 0) {
+        editor.tool = kToolDefault;
+        return 0;
+    }
+    if (line.count < 1) return stepError(line, usage, 2);
+    GameObject* player = nullptr;
+    if (int code = playerOfId(line, line.words.take(), &player)) return code;
+    for (int i = 1; i < line.count; ++i) {
+        std::string word = line.words.take();
+        size_t equals = word.rfind('=');
+        if (equals == std::string::npos) return stepError(line, usage, 2);
+        std::string option = word.substr(0, equals), value = word.substr(equals + 1);
+        char* end = nullptr;
+        long number = std::strtol(value.c_str(), &end, 10);
+        bool numeric = !value.empty() && *end == '\0';
+        bool flag = false;
+        if (option == "Size" && numeric)
+            setCitySize(int(std::clamp(number, -1000000L, 1000000L)));
+        else if (option == "Num. peasants" && numeric)
+            setCityPeasants(int(std::clamp(number, -1000000L, 1000000L)));
+        else if (option == "Flags in front of gatehouse" && readSwitch(value, &flag))
+            cityTool.flagsInFront = flag;
+        else
+            return stepError(line, ("unknown city option \"" + word + "\"").c_str(), 2);
+    }
+    cityTool.player = handleOf(player);
+    editor.tool = kToolCity;
+    return 0;
 }
 
 // The console shows no message boxes: a box is a question the answer steps answer (Yes when
@@ -813,6 +948,10 @@ const Step kSteps[] = {
     {"clipboard", clipboard, "clipboard FILE|-"},
     {"set", inspectorStep<runSetStep>, "set ID FIELD VALUE..."},
     {"level", inspectorStep<runLevelStep>, "level FIELD VALUE..."},
+    {"arm", arm, "arm CLASS DEFINITION [OWNER-ID] [stampdown] | arm -"},
+    {"rightclick", clickGround<true>, "rightclick X Z [shift] [ctrl]"},
+    {"leftclick", clickGround<false>, "leftclick X Z [shift] [ctrl]"},
+    {"city", city, "city PLAYER-ID [OPTION=VALUE...] | city -"},
 };
 
 const Step* stepNamed(const char* name) {

@@ -189,6 +189,7 @@ int main(int argc, char** argv) {
     drawDemoCursors(saved);
     drawDemoCommands(saved);
     makeDemoModels(saved / "Veldmark Game Set");
+    makeDemoCity(saved / "Veldmark Game Set");
 
     settings.gameDir = staging.string();
     makeGreenvale(saved / "Maps" / "Greenvale" / "Greenvale.snr");

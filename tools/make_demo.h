@@ -47,3 +47,16 @@ void drawDemoCommands(const fs::path& saved);
 // The demo's models and their texture pictures, below the game set folder: pictures in
 // "Textures", models in "Demo\Models".
 void makeDemoModels(const fs::path& gameSet);
+// One axis-aligned box of a box model: its corners and the picture of "Textures" it is painted
+// with; a team-coloured picture shows the owner's colour.
+struct DemoBox {
+    const char* texture;
+    bool teamColoured;
+    float low[3];
+    float high[3];
+};
+// Writes a MESH3 model made of boxes (tools/make_demo_models.cpp).
+void writeBoxModel(const fs::path& path, const std::vector<DemoBox>& boxes);
+// The walled city's pieces of the editor's city creator: stockade, corner, gatehouse and banner
+// models below the game set folder (tools/make_demo_city.cpp).
+void makeDemoCity(const fs::path& gameSet);

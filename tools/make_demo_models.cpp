@@ -645,6 +645,21 @@ void makeTools(const fs::path& folder) {
 
 }  // namespace
 
+void writeBoxModel(const fs::path& path, const std::vector<DemoBox>& boxes) {
+    ModelBuilder m;
+    std::vector<std::string> textures;
+    std::vector<int> materials;
+    for (const DemoBox& box : boxes) {
+        auto known = std::find(textures.begin(), textures.end(), box.texture);
+        int material = known != textures.end() ? materials[size_t(known - textures.begin())]
+                                               : m.material(box.texture, false, box.teamColoured);
+        if (known == textures.end()) textures.push_back(box.texture), materials.push_back(material);
+        m.box(material, {box.low[0], box.low[1], box.low[2]}, {box.high[0], box.high[1], box.high[2]},
+              box.teamColoured ? kTeamBand : UvRect{}, true);
+    }
+    writeMesh(path, m.build());
+}
+
 void makeDemoModels(const fs::path& gameSet) {
     drawTextures(gameSet / "Textures");
     fs::path models = gameSet / "Demo" / "Models";

@@ -1,19 +1,22 @@
 #pragma once
-// orvale-tool's script console run on a level, and its output cut into the parts that a mark step
-// between them separates (a dumped world, the name undo printed, ...).
+// Runs orvale-tool's script console on a level, and splits what it printed at marks, so that a
+// test can dump the world between steps and compare the parts.
 
 #include <string>
 #include <vector>
 
 #include "tests/support/process.h"
 
-// A step that prints one line, kConsoleMarkLine, to cut the output at.
-extern const char* const kConsoleMark;
-extern const std::string kConsoleMarkLine;
+// A step that prints kMarkLine: put it between the steps whose output a test compares.
+inline const char* const kMark = "eval CONSTANT 424242\n";
+inline const std::string kMarkLine = "424242.0000\n";
 
-// Writes the steps to "steps.txt" in the folder cwd and runs them there on the level of the game
-// folder.
-ProcessResult runConsole(const std::string& steps, const std::string& cwd, const std::string& gameDir,
-                         const std::string& level);
-// The output between the marks, in order: one part more than there were marks.
-std::vector<std::string> splitAtConsoleMarks(const std::string& out);
+// orvale-tool --game-dir GAME-DIR script LEVEL with the steps written to "steps.txt" in the folder
+// cwd, run there (files the steps write land there too).
+ProcessResult runScriptIn(const std::string& cwd, const std::string& gameDir, const std::string& level,
+                          const std::string& steps);
+// The same in a folder of its own.
+ProcessResult runScript(const std::string& gameDir, const std::string& level, const std::string& steps);
+
+// The output between the marks, in order (one more part than marks).
+std::vector<std::string> splitAtMarks(const std::string& out);

@@ -17,17 +17,10 @@ namespace {
 
 const std::string kDemo = ORVALE_DEMO_DIR;
 const std::string kGreenvale = "Save_Games\\Greenvale.lvl";
-// Printed between the worlds a run dumps, so that the output splits into them.
-const char* const kMark = kConsoleMark;
 
 ProcessResult script(const std::string& steps, const std::string& gameDir = kDemo,
                      const std::string& level = kGreenvale) {
-    TempDir cwd;
-    return runConsole(steps, cwd.path(), gameDir, level);
-}
-
-std::vector<std::string> splitAtMarks(const std::string& out) {
-    return splitAtConsoleMarks(out);
+    return runScript(gameDir, level, steps);
 }
 
 struct EditCase {

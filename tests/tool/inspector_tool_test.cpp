@@ -15,20 +15,13 @@ namespace {
 
 const std::string kDemo = ORVALE_DEMO_DIR;
 const std::string kGreenvale = "Save_Games\\Greenvale.lvl";
-// Printed between the worlds a run dumps, so that the output splits into them.
-const char* const kMark = kConsoleMark;
-
 ProcessResult script(const std::string& steps, const TempDir& cwd) {
-    return runConsole(steps, cwd.path(), kDemo, kGreenvale);
+    return runScriptIn(cwd.path(), kDemo, kGreenvale, steps);
 }
 
 ProcessResult script(const std::string& steps) {
     TempDir cwd;
     return script(steps, cwd);
-}
-
-std::vector<std::string> splitAtMarks(const std::string& out) {
-    return splitAtConsoleMarks(out);
 }
 
 // The printed line of the object with the id: "\tBUILDING 1012 ...".

@@ -220,6 +220,8 @@ bool answerQuestionBox(const ChildProcess& orvale, const std::string& question, 
     if (asked.empty()) return false;
     if (asked != "printed") answerMessageBox(asked, key);
     return true;
+}
+
 std::string titleOnceObjectsAreDrawn(const std::string& window, int timeoutMs) {
     return waitFor(timeoutMs, [&] {
         std::string name = xdotool({"getwindowname", window});
