@@ -231,66 +231,17 @@ std::string titleOnceObjectsAreDrawn(const std::string& window, int timeoutMs) {
 }
 
 ObjectClick clickToSelectInGreenvale(std::initializer_list<uint32_t> ids, const std::vector<Rectangle>& avoid) {
-    Settings saved = settings;
-    settings = Settings{};
-    settings.gameDir = ORVALE_DEMO_DIR;
-    mountArchives("data.qxp");
-    NULLRenderer null;
-    renderer = &null;
-    loadLevel("Save_Games\\Greenvale.lvl");
-    CameraPose camera = levelStartCamera();
-    CameraMatrices matrices = cameraMatrices(camera, kScreenWidth, kScreenHeight);
-    struct Sphere {
-        Vec3 centre;
-        float radius;
-    };
-    auto sphereOf = [](const GameObject& object, Model& model) {
-        model.Load();
-        const float* p = object.placement.position;
-        return Sphere{{p[0], p[1] + model.mesh->sphere[1] * object.scale[1], p[2]},
-                      model.mesh->sphere[3] * object.scale[1] * 0.5f};
-    };
-    // The object the scene finds under a pixel: the nearest whose sphere the mouse ray passes.
-    auto hoveredAt = [&](ImVec2 pixel) {
-        Ray ray = mouseRay(camera, matrices, int(pixel.x), int(pixel.y), kScreenWidth, kScreenHeight);
-        uint32_t found = 0;
-        float nearest = 2.0f;
-        forEachInTree(*world.level, [&](GameObject& object) {
-            Model* model = sceneModelOf(object);
-            if (!model) return;
-            const float* p = object.placement.position;
-            float depth = transformProjective(matrices.viewProjection, {p[0], p[1], p[2]}).z;
-            Sphere sphere = sphereOf(object, *model);
-            if (depth < nearest && rayPassesSphere(ray, sphere.centre, sphere.radius)) {
-                nearest = depth;
-                found = object.id;
-            }
-        });
-        return found;
-    };
+    GreenvaleStartView view;
     auto avoided = [&](ImVec2 at) {
         if (at.x < 2 || at.y < 24 || at.x > kScreenWidth - 2 || at.y > kScreenHeight - 24) return true;
         return std::any_of(avoid.begin(), avoid.end(), [&](const Rectangle& r) {
             return at.x >= r.x && at.y >= r.y && at.x < r.x + r.width && at.y < r.y + r.height;
         });
     };
-    ObjectClick click;
     for (uint32_t id : ids) {
         GameObject* object = findObjectById(id);
-        Model* model = object ? sceneModelOf(*object) : nullptr;
-        if (!model) continue;
-        Vec3 projected = transformProjective(matrices.viewProjection, sphereOf(*object, *model).centre);
-        ImVec2 at((projected.x + 1.0f) * 0.5f * kScreenWidth, (1.0f - projected.y) * 0.5f * kScreenHeight);
-        if (avoided(at) || hoveredAt(at) != id) continue;
-        click = {id, at};
-        break;
+        std::optional<ImVec2> at = object ? view.spherePixel(*object) : std::nullopt;
+        if (at && !avoided(*at) && view.hoveredAt(*at) == id) return {id, *at};
     }
-    clearWorld();
-    clearGameSet();
-    clearModelCache();
-    FreeMap();
-    renderer = nullptr;
-    unmountArchives();
-    settings = saved;
-    return click;
+    return {};
 }

@@ -8,19 +8,28 @@
 #include <chrono>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/filesystem.h"
+#include "gameset/gameset.h"
+#include "models/model.h"
 #include "platform/questions.h"
+#include "render/camera.h"
 #include "render/renderer_null.h"
+#include "render/scene.h"
+#include "savegame/savegame.h"
 #include "shell/settings.h"
 #include "shell/tool_windows.h"
+#include "terrain/terrain.h"
 #include "tests/support/scripted_input.h"
 #include "tests/support/start_screen_driver.h"
 #include "tests/support/temp_dir.h"
 #include "tests/window/child_process.h"
 #include "tests/window/gl_window.h"
+#include "world/world.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -156,6 +165,90 @@ std::string loadGreenvale(ChildProcess& orvale, const LevelChoiceClicks& clicks,
 // The window's title once it counts objects drawn ("... - ODPF: N" with N > 0), or "" when that
 // did not come in time.
 std::string titleOnceObjectsAreDrawn(const std::string& window, int timeoutMs);
+
+// Greenvale as the program shows it at the start, at its client size, loaded here with the
+// program's own camera and picking: where things are on the screen and what the mouse finds there.
+class GreenvaleStartView {
+  public:
+    GreenvaleStartView() {
+        settings = Settings{};
+        settings.gameDir = ORVALE_DEMO_DIR;
+        mountArchives("data.qxp");
+        renderer = &null;
+        loadLevel("Save_Games\\Greenvale.lvl");
+        camera = levelStartCamera();
+        matrices = cameraMatrices(camera, kScreenWidth, kScreenHeight);
+    }
+    ~GreenvaleStartView() {
+        clearWorld();
+        clearGameSet();
+        clearModelCache();
+        FreeMap();
+        renderer = nullptr;
+        unmountArchives();
+        settings = saved;
+    }
+
+    ImVec2 pixelOf(Vec3 point) const {
+        Vec3 projected = transformProjective(matrices.viewProjection, point);
+        return ImVec2((projected.x + 1.0f) * 0.5f * kScreenWidth, (1.0f - projected.y) * 0.5f * kScreenHeight);
+    }
+    ImVec2 originPixel(const GameObject& object) const {
+        const float* p = object.placement.position;
+        return pixelOf({p[0], p[1], p[2]});
+    }
+    // The middle of the object's picking sphere on the screen; nothing without a model.
+    std::optional<ImVec2> spherePixel(const GameObject& object) const {
+        Model* model = sceneModelOf(object);
+        if (!model) return std::nullopt;
+        return pixelOf(sphereOf(object, *model).centre);
+    }
+    // The object the scene finds under a pixel: the nearest whose sphere the mouse ray passes.
+    uint32_t hoveredAt(ImVec2 pixel) const {
+        Ray ray = mouseRay(camera, matrices, int(pixel.x), int(pixel.y), kScreenWidth, kScreenHeight);
+        uint32_t found = 0;
+        float nearest = 2.0f;
+        forEachInTree(*world.level, [&](GameObject& object) {
+            Model* model = sceneModelOf(object);
+            if (!model) return;
+            const float* p = object.placement.position;
+            float depth = transformProjective(matrices.viewProjection, {p[0], p[1], p[2]}).z;
+            Sphere sphere = sphereOf(object, *model);
+            if (depth < nearest && rayPassesSphere(ray, sphere.centre, sphere.radius)) {
+                nearest = depth;
+                found = object.id;
+            }
+        });
+        return found;
+    }
+    // The ground six metres from an object where nothing is under the mouse, as a pixel and a point.
+    std::optional<std::pair<ImVec2, Vec3>> freeGroundBeside(const GameObject& object) const {
+        const float* p = object.placement.position;
+        for (auto [dx, dz] : {std::pair{-6.0f, 0.0f}, {0.0f, -6.0f}, {6.0f, 0.0f}, {0.0f, 6.0f}}) {
+            Vec3 point{p[0] + dx, GetHeight(p[0] + dx, p[2] + dz), p[2] + dz};
+            ImVec2 pixel = pixelOf(point);
+            if (hoveredAt(pixel) == 0) return std::make_pair(pixel, point);
+        }
+        return std::nullopt;
+    }
+
+  private:
+    struct Sphere {
+        Vec3 centre;
+        float radius;
+    };
+    static Sphere sphereOf(const GameObject& object, Model& model) {
+        model.Load();
+        const float* p = object.placement.position;
+        return Sphere{{p[0], p[1] + model.mesh->sphere[1] * object.scale[1], p[2]},
+                      model.mesh->sphere[3] * object.scale[1] * 0.5f};
+    }
+
+    Settings saved = settings;
+    NULLRenderer null;
+    CameraPose camera;
+    CameraMatrices matrices;
+};
 
 // Where a click in Greenvale's start view (the program's client size) selects one of the objects:
 // the middle of the picking sphere of the first of them that the scene's picking would find there
