@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "editor/actions.h"
+#include "editor/city_creator.h"
 #include "editor/editor.h"
 #include "editor/prompts.h"
 #include "files/filesystem.h"
@@ -279,11 +280,21 @@ void showBrush() {
     GridCell cell{};
     int tool = editor.tool;
     bool brushTool = tool == kToolTexture || heightTool(tool);
-    brush.shown = (brushTool || tool == kToolAutotile) && under.rayMeetsMap && under.inPlayableArea &&
-                  toolCellAt(under.point.x, under.point.z, &cell);
+    brush.shown = (brushTool || tool == kToolAutotile || tool == kToolCity) && under.rayMeetsMap &&
+                  under.inPlayableArea && toolCellAt(under.point.x, under.point.z, &cell);
     brush.cornerMarkers = heightTool(tool);
     if (!brush.shown) {
         brush.covers = nullptr;
+        return;
+    }
+    if (tool == kToolCity) {
+        // The city's outline: the first and last rows and columns of the square of tiles that
+        // reaches the city's size plus 2 from the tool cell, ends included.
+        int reach = cityTool.size + 2;
+        brush.covers = [cell, reach](int column, int row) {
+            int dc = std::abs(column - cell.column), dr = std::abs(row - cell.row);
+            return dc <= reach && dr <= reach && (dc == reach || dr == reach);
+        };
         return;
     }
     int size = tool == kToolAutotile ? 1 : terrainTools.brushSize;
@@ -453,7 +464,8 @@ bool terrainStrokeOpen() {
 }
 
 void updateTerrainTool() {
-    sceneRequests.terrainPointWanted = isTerrainTool(editor.tool);
+    // The city creator's clicks and outline need the ground point as the terrain tools do.
+    sceneRequests.terrainPointWanted = isTerrainTool(editor.tool) || editor.tool == kToolCity;
     showBrush();
     // A stroke outlives a tool change only until the buttons are up.
     if (!input.leftHeld && !input.rightHeld) {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "editor/city_creator.h"
 #include "editor/editor.h"
 #include "editor/terrain_editor.h"
 #include "images/bitmap.h"
@@ -70,6 +71,20 @@ TEST_F(TerrainEditorTest, TheBrushHighlightMarksWhatEachModeWouldChange) {
         EXPECT_EQ(marked(), c.tiles) << c.why;
         EXPECT_EQ(sceneRequests.terrainPointWanted, isTerrainTool(c.tool)) << c.why;
     }
+    // The city creator marks the outline of its square, size + 2 tiles from the tool cell: with a
+    // city of size 2 only the square's right column (7) lies on this small map.
+    editor.tool = kToolCity;
+    cityTool.size = 2;
+    updateTerrainTool();
+    EXPECT_TRUE(terrainDrawing.brush.shown);
+    EXPECT_FALSE(terrainDrawing.brush.cornerMarkers);
+    EXPECT_EQ(marked(), ".......#\n.......#\n.......#\n.......#\n");
+    EXPECT_TRUE(sceneRequests.terrainPointWanted);
+    setCitySize(1);  // a city is never smaller than 2: reach 3 would mark column 6 instead
+    updateTerrainTool();
+    EXPECT_EQ(marked(), ".......#\n.......#\n.......#\n.......#\n");
+    cityTool = CityCreatorState{};
+
     // Outside the playable area nothing is marked.
     editor.tool = kToolTexture;
     scenePicking.terrainPoint.inPlayableArea = false;
