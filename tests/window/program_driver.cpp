@@ -63,8 +63,10 @@ void clickAt(const std::string& window, ImVec2 at) {
 }
 
 std::string programWindow(const ChildProcess& orvale) {
-    // A loaded machine may take seconds to start the program under the sanitizers.
-    return waitFor(20000, [&] {
+    // A loaded machine may take many seconds to start the program under the sanitizers (a fresh
+    // clone's run once took over 20 s while two console tests ran beside it); waiting longer costs
+    // nothing when the window comes.
+    return waitFor(60000, [&] {
         std::string found = xdotool({"search", "--all", "--pid", std::to_string(orvale.pid()), "--name", "FPS"});
         return found.substr(0, found.find('\n'));
     });
