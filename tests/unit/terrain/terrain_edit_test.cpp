@@ -216,7 +216,7 @@ TEST_F(TerrainEditTest, LakesAddedOnATileFloodFromItAndGoAgain) {
 
 // ---- The heightmap as a device-independent bitmap ----
 
-struct DibSpec {
+struct DibLayout {
     int32_t width, height;
     uint16_t bits;
     uint32_t compression = 0;
@@ -226,34 +226,34 @@ struct DibSpec {
 // A bitmap whose pixel (column, row from the top) has the value value(column, row), as grey; 8-bit
 // pixels go through a palette of n entries that stores entry i as grey n − 1 − i.
 template <class Value>
-std::vector<uint8_t> makeDib(const DibSpec& spec, Value value) {
+std::vector<uint8_t> makeDib(const DibLayout& layout, Value value) {
     std::vector<uint8_t> out;
     auto u32 = [&out](uint32_t v) {
         for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
     };
     u32(40);
-    u32(uint32_t(spec.width));
-    u32(uint32_t(spec.height));
+    u32(uint32_t(layout.width));
+    u32(uint32_t(layout.height));
     out.push_back(1), out.push_back(0);
-    out.push_back(uint8_t(spec.bits)), out.push_back(0);
-    u32(spec.compression);
+    out.push_back(uint8_t(layout.bits)), out.push_back(0);
+    u32(layout.compression);
     for (int i = 0; i < 3; ++i) u32(0);
-    u32(spec.colours);
+    u32(layout.colours);
     u32(0);
-    size_t entries = spec.bits == 8 ? (spec.colours ? spec.colours : 256) : 0;
+    size_t entries = layout.bits == 8 ? (layout.colours ? layout.colours : 256) : 0;
     for (size_t i = 0; i < entries; ++i) {
         uint8_t grey = uint8_t(entries - 1 - i);
         out.insert(out.end(), {grey, grey, grey, 0});
     }
-    int rows = spec.height < 0 ? -spec.height : spec.height;
-    size_t bytes = spec.bits / 8u;
-    size_t stride = (size_t(spec.width) * bytes + 3) & ~size_t(3);
+    int rows = layout.height < 0 ? -layout.height : layout.height;
+    size_t bytes = layout.bits / 8u;
+    size_t stride = (size_t(layout.width) * bytes + 3) & ~size_t(3);
     for (int k = 0; k < rows; ++k) {
-        int row = spec.height < 0 ? k : rows - 1 - k;
+        int row = layout.height < 0 ? k : rows - 1 - k;
         size_t start = out.size();
-        for (int column = 0; column < spec.width; ++column) {
+        for (int column = 0; column < layout.width; ++column) {
             uint8_t v = uint8_t(value(column, row));
-            if (spec.bits == 8)
+            if (layout.bits == 8)
                 out.push_back(uint8_t(entries - 1 - v));
             else
                 for (size_t b = 0; b < bytes; ++b) out.push_back(b < 3 ? v : 0x77);
@@ -295,7 +295,7 @@ TEST_F(TerrainEditTest, TheCopiedBitmapIsAGrey8BitPictureBottomUpAndReadsBack) {
 TEST_F(TerrainEditTest, PastedBitmapsOfEachDepthGiveTheMeanOfTheirColours) {
     struct Case {
         const char* why;
-        DibSpec spec;
+        DibLayout layout;
     };
     const Case cases[] = {
         {"8 bits through a full palette", {5, 3, 8}},
@@ -305,7 +305,7 @@ TEST_F(TerrainEditTest, PastedBitmapsOfEachDepthGiveTheMeanOfTheirColours) {
         {"rows stored top-down", {5, -3, 24}},
     };
     for (const Case& c : cases) {
-        std::vector<uint8_t> dib = makeDib(c.spec, sample);
+        std::vector<uint8_t> dib = makeDib(c.layout, sample);
         std::vector<uint8_t> read;
         ASSERT_EQ(decodeHeightmapDib(dib.data(), dib.size(), 5, 3, read), DibRead::Ok) << c.why;
         EXPECT_EQ(read, sampleValues(5, 3)) << c.why;
