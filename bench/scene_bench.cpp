@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "bench/demo_offscreen.h"
 #include "files/filesystem.h"
 #include "gameset/gameset.h"
 #include "orders/game_time.h"
@@ -72,27 +73,11 @@ void placePeasants() {
 
 // The demo game loaded once, with its models made for the off-screen OpenGL 1 renderer: models
 // make their textures and meshes with the renderer that exists when they load.
-struct Scene {
-    std::unique_ptr<platform::OffscreenGL> context;
-    std::unique_ptr<OGL1Renderer> opengl;
+struct Scene : OffscreenGreenvale {
     NULLRenderer null;
 
-    Scene() {
-        settings = Settings{};
-        settings.gameDir = ORVALE_DEMO_DIR;
-        settings.screenSize[0] = kWidth;
-        settings.screenSize[1] = kHeight;
-        settings.vsync = 0;
-        context = platform::OffscreenGL::create(kWidth, kHeight);
+    Scene() : OffscreenGreenvale(kWidth, kHeight) {
         if (!context) return;
-        context->makeCurrent();
-        opengl = std::make_unique<OGL1Renderer>();
-        renderer = opengl.get();
-        renderer->Init();
-        prepareSceneDrawing();
-        mountArchives("data.qxp");
-        loadLanguageFile();
-        loadLevel("Save_Games\\Greenvale.lvl");
         makeMap();
         placePeasants();
     }

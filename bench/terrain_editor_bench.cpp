@@ -10,6 +10,7 @@
 
 #include "editor/editor.h"
 #include "editor/terrain_editor.h"
+#include "bench/demo_offscreen.h"
 #include "files/filesystem.h"
 #include "platform/offscreen_gl.h"
 #include "render/renderer_ogl1.h"
@@ -26,26 +27,9 @@ constexpr int kHeight = 768;
 constexpr int kMapSide = 256;
 constexpr int kBrush = 32;
 
-struct Editing {
-    std::unique_ptr<platform::OffscreenGL> context;
-    std::unique_ptr<OGL1Renderer> opengl;
-
-    Editing() {
-        settings = Settings{};
-        settings.gameDir = ORVALE_DEMO_DIR;
-        settings.screenSize[0] = kWidth;
-        settings.screenSize[1] = kHeight;
-        settings.vsync = 0;
-        context = platform::OffscreenGL::create(kWidth, kHeight);
+struct Editing : OffscreenGreenvale {
+    Editing() : OffscreenGreenvale(kWidth, kHeight) {
         if (!context) return;
-        context->makeCurrent();
-        opengl = std::make_unique<OGL1Renderer>();
-        renderer = opengl.get();
-        renderer->Init();
-        prepareSceneDrawing();
-        mountArchives("data.qxp");
-        loadLanguageFile();
-        loadLevel("Save_Games\\Greenvale.lvl");
         NewMap(kMapSide, kMapSide);
         for (uint32_t row = 0; row <= terrain.height; ++row)
             for (uint32_t column = 0; column <= terrain.width; ++column)
